@@ -1,0 +1,153 @@
+#include "form1.h"
+
+#include "counters.h"
+#include "messages.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr float StackGap = 7;
+
+} // namespace
+
+Form1::Form1(const Design& design, QString creditLine, FatalErrorHandler onFatalError)
+    : m_design(design)
+    , m_creditLine(std::move(creditLine))
+    , m_window(design, std::move(onFatalError))
+{
+    m_window.onClick(m_window.command(1), [this] { Command1_Click(); });
+    m_window.onClick(m_window.command(2), [this] { Command2_Click(); });
+    m_window.onClick(m_window.command(3), [this] { Command3_Click(); });
+    for (int number = 1; number <= 4; ++number)
+        m_window.onClick(m_window.option(number), [this, number] { Option_Click(number); });
+}
+
+void Form1::Initialize()
+{
+    testPath = QDir::currentPath() + QStringLiteral("/test.txt");
+    m_testReader.open(testPath);
+    resetForm();
+    info();
+    // Qt places and sizes widgets in pixels already: there is no unit to switch.
+    m_window.command(1).setTag(QStringLiteral("0"));
+    m_window.label().setWordWrap(true);
+    m_window.label().setAutoSize(true);
+}
+
+void Form1::info()
+{
+    m_window.setCaption(m_testReader.readTitle());
+    m_window.label().setCaption(m_testReader.readIntro());
+    m_window.command(1).setCaption(QStringLiteral("Начать тест"));
+}
+
+void Form1::resetForm()
+{
+    for (int number = 1; number <= 4; ++number)
+        m_window.option(number).setVisible(false);
+    for (int number = 1; number <= 4; ++number)
+        m_window.option(number).setCaption(QString());
+    for (int number = 1; number <= 4; ++number)
+        m_window.option(number).clearSelection();
+}
+
+void Form1::VoprosToScr()
+{
+    const Location questionStart{testPath, m_testReader.location().lineNumber + 1, {}};
+    if (!addChecked(questionNumber, 1))
+        throw TestError(TestError::Kind::Overflow, questionStart,
+             QStringLiteral("В тесте больше 32767 вопросов, а столько программа сосчитать не может."));
+    m_window.setCaption(QStringLiteral("Вопрос  ") + signedNumber(questionNumber));
+    m_window.label().setCaption(m_testReader.readQuestionText());
+
+    for (int i = 1;; ++i) {
+        const Answer answer = m_testReader.readAnswer();
+        if (i > 4)
+            throw TestError(TestError::Kind::SubscriptOutOfRange, m_testReader.location(),
+                 QStringLiteral("У вопроса больше четырёх ответов. Строка, которой кончается "
+                                "четвёртый ответ, должна начинаться с точки «.»."));
+        const std::optional<qint16> score = scoreOf(answer);
+        if (!score)
+            throw TestError(TestError::Kind::TypeMismatch, m_testReader.location(),
+                 QStringLiteral("Сразу после «,» или «.», которой кончается ответ, должна стоять "
+                                "цифра балла от 0 до 9, например «,1» или «.0»."));
+        answerScores[i - 1] = *score;
+        m_window.option(i).setCaption(answer.text);
+        if (answer.last)
+            break;
+    }
+
+    float aboveTop = m_window.label().top();
+    float aboveHeight = float(m_window.label().height());
+    for (int number = 1; number <= 4; ++number) {
+        OptionButton& option = m_window.option(number);
+        if (!option.caption().isEmpty()) {
+            option.setTop(aboveHeight + aboveTop + StackGap);
+            option.setVisible(true);
+        }
+        aboveTop = option.top();
+        aboveHeight = float(option.height());
+    }
+}
+
+void Form1::itog()
+{
+    m_window.label().setCaption(QStringLiteral("Результаты тестирования: ") +
+                                QStringLiteral("\r\n") + QStringLiteral("  всего баллов: ") +
+                                signedNumber(totalScore) + QStringLiteral("  из возможных   ") +
+                                signedNumber(questionNumber));
+}
+
+void Form1::Command1_Click()
+{
+    CommandButton& command1 = m_window.command(1);
+    const QString phase = command1.tag();
+    if (phase == u"0") {
+        command1.setEnabled(false);
+        resetForm();
+        VoprosToScr();
+        command1.setTag(QStringLiteral("1"));
+        command1.setCaption(m_design.nextCaption);
+    } else if (phase == u"1") {
+        const int n = selectedAnswer.toInt();
+        if (n < 1 || n > 4)
+            throw TestError(TestError::Kind::SubscriptOutOfRange, m_testReader.location(),
+                 QStringLiteral("Ни один ответ не выбран."));
+        if (!addChecked(totalScore, answerScores[n - 1]))
+            throw TestError(TestError::Kind::Overflow, m_testReader.location(),
+                 QStringLiteral("Сумма баллов превысила 32767, а больше программа сосчитать не "
+                                "может. Уменьшите баллы или число вопросов."));
+        command1.setEnabled(false);
+        resetForm();
+        if (m_testReader.atEnd()) {
+            m_testReader.close();
+            command1.setCaption(QStringLiteral("Ok"));
+            m_window.setCaption(QStringLiteral("Результат"));
+            command1.setTag(QStringLiteral("2"));
+            command1.setEnabled(true);
+            itog();
+        } else {
+            VoprosToScr();
+        }
+    } else if (phase == u"2") {
+        m_window.close();
+    }
+}
+
+void Form1::Command2_Click()
+{
+    m_testReader.close();
+    m_window.close();
+}
+
+void Form1::Command3_Click()
+{
+    showInformation(&m_window, m_design.aboutTitle, m_creditLine);
+}
+
+void Form1::Option_Click(int number)
+{
+    selectedAnswer = QString::number(number);
+    m_window.command(1).setEnabled(true);
+}

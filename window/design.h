@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+enum class Variant { A, B };
+
+struct FontDesign {
+    double pointSize; // at 96 dots per inch
+    bool bold;
+    bool italic;
+};
+
+struct ControlDesign {
+    QRect geometry; // in the window's client area
+    QColor background;
+    std::optional<QColor> text;      // none: the toolkit's default colour
+    std::optional<FontDesign> font;  // none: the toolkit's default font
+    QString caption;
+};
+
+// The look of the window in one appearance variant, and the few texts that
+// follow the variant. Nothing here changes while a program runs.
+struct Design {
+    Variant variant;
+    QColor windowBackground;
+    QColor windowForeground;
+    ControlDesign label;
+    std::array<ControlDesign, 4> options;
+    std::array<ControlDesign, 3> commands;
+    QString nextCaption; // the main button's caption on every question
+    QString aboutTitle;
+
+    // The top of the highest button: the label and the options must stay above it.
+    int buttonsTop() const;
+};
+
+inline constexpr QSize WindowSize{551, 352};
+
+const Design& designOf(Variant variant);
+
+// "MS Sans Serif" at the design's size, or a sans-serif font with Cyrillic
+// glyphs standing in for it where the system lacks it.
+QFont designFont(const FontDesign& font);

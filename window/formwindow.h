@@ -1,0 +1,54 @@
+#pragma once
+
+#include "commandbutton.h"
+#include "design.h"
+#include "label.h"
+#include "optionbutton.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QAbstractButton;
+class QScrollArea;
+class TestError;
+
+using FatalErrorHandler = std::function<void(const TestError&)>;
+
+// The window Form1 with its controls, laid out and coloured by a design. It
+// offers the form's logic the controls' own operations and delivers clicks;
+// it holds no state of the test. Everything above the buttons sits in a
+// frameless scrolling area at the window's corner, which scrolls only when a
+// long text would otherwise run under the buttons.
+class FormWindow : public QWidget {
+public:
+    FormWindow(const Design& design, FatalErrorHandler onFatalError);
+
+    void setCaption(const QString& caption);
+    Label& label() { return *m_label; }
+    CommandButton& command(int number) { return *m_commands.at(number - 1); }
+    OptionButton& option(int number) { return *m_options.at(number - 1); }
+
+    // Runs handler on every click of control. A fatal error it raises goes to
+    // the window's error handler and never past the event loop.
+    void onClick(QAbstractButton& control, std::function<void()> handler);
+
+    void centerOnScreen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusAfterMainButton();
+    void updateScrollExtent();
+
+    const Design& m_design;
+    FatalErrorHandler m_onFatalError;
+    QScrollArea* m_scrollArea;
+    QWidget* m_content;
+    Label* m_label;
+    std::array<OptionButton*, 4> m_options;
+    std::array<CommandButton*, 3> m_commands;
+};
