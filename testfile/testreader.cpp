@@ -17,6 +17,11 @@ bool isBlank(char16_t c)
     return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t';
 }
 
+bool isBlankLine(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return isBlank(c.unicode()); });
+}
+
 bool isLineEnd(char c)
 {
     return c == '\r' || c == '\n';
@@ -105,11 +110,17 @@ Answer TestReader::readAnswer()
 
 QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView blockName)
 {
-    const int firstLine = m_lineNumber + 1;
+    // An unfinished block is reported where its text starts, past any blank
+    // lines before it.
+    int firstLine = m_lineNumber + 1;
+    bool textStarted = false;
     QString text;
     while (readLine()) {
         if (lineBuffer.startsWith(u'.') || (end == BlockEnd::CommaOrDot && lineBuffer.startsWith(u',')))
             return text;
+        textStarted = textStarted || !isBlankLine(lineBuffer);
+        if (!textStarted)
+            firstLine = m_lineNumber + 1;
         text += lineBuffer;
         text += joiner;
     }
@@ -131,8 +142,7 @@ QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView bloc
 
 bool TestReader::atEnd()
 {
-    const QStringView rest = QStringView(m_text).mid(m_textPos);
-    if (!std::all_of(rest.begin(), rest.end(), [](QChar c) { return isBlank(c.unicode()); }))
+    if (!isBlankLine(QStringView(m_text).mid(m_textPos)))
         return false;
     if (!std::all_of(m_raw.begin(), m_raw.end(), [](char c) { return isBlank(uchar(c)); }))
         return false;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "form1.h"
+#include "testfiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+// A Form1 started on a test file of its own, in its own working folder, with
+// fatal errors recorded instead of ending the process.
+class FormFixture {
+public:
+    explicit FormFixture(const QByteArray& bytes, Variant variant = Variant::A)
+        : m_folder(bytes)
+        , m_form(designOf(variant), QStringLiteral("Авторы & соавторы"),
+                 [this](const TestError& error) { m_error.emplace(error); })
+    {
+        QDir::setCurrent(m_folder.folder());
+        try {
+            m_form.Initialize();
+        } catch (const TestError& error) {
+            m_error.emplace(error);
+        }
+    }
+
+    void show()
+    {
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+
+    FormWindow& window() { return m_form.window(); }
+    QLabel* label() { return window().findChild<QLabel*>(QStringLiteral("Label1")); }
+    QPushButton* command(int number)
+    {
+        return window().findChild<QPushButton*>(QStringLiteral("Command%1").arg(number));
+    }
+    QRadioButton* option(int number)
+    {
+        return window().findChild<QRadioButton*>(QStringLiteral("Option%1").arg(number));
+    }
+    QScrollBar* scrollBar() { return window().findChild<QScrollArea*>()->verticalScrollBar(); }
+
+    // Chooses an answer and confirms it, as a user does with the mouse.
+    void answer(int number)
+    {
+        QTest::mouseClick(option(number), Qt::LeftButton);
+        QTest::mouseClick(command(1), Qt::LeftButton);
+    }
+
+    const std::optional<TestError>& error() const { return m_error; }
+    QString path() const { return m_folder.path(); }
+
+private:
+    TestFolder m_folder;
+    std::optional<TestError> m_error;
+    Form1 m_form;
+};
+
+// Closes the next modal box as soon as it shows and returns what it said.
+struct ClosedBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+template <typename Action>
+ClosedBox closeNextBox(Action action)
+{
+    ClosedBox seen;
+    QTimer::singleShot(0, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = {box->windowTitle(), box->text(), box->icon()};
+            box->accept();
+        }
+    });
+    action();
+    return seen;
+}

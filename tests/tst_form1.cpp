@@ -1,0 +1,427 @@
+#include "formfixture.h"
+
+// Three questions whose second answers score 1, 0 and 1.
+static const QByteArray ThreeQuestions = "Chemistry\r\nIntro line\r\n.\r\n"
+                                         "Q1\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n"
+                                         "Q2\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n"
+                                         "Q3\r\n.\r\na\r\n,0\r\nb\r\n,1\r\nc\r\n.0\r\n";
+
+static QByteArray questions(int count, const QByteArray& answers)
+{
+    QByteArray bytes = "T\r\n.\r\n";
+    for (int i = 1; i <= count; ++i)
+        bytes += "Question " + QByteArray::number(i) + "\r\n.\r\n" + answers;
+    return bytes;
+}
+
+static QByteArray oneQuestion(const QByteArray& question, const QByteArray& answers)
+{
+    return "T\r\n.\r\n" + question + "\r\n.\r\n" + answers;
+}
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpShowsTitleAndIntroduction();
+    void testTextsShowAsWritten();
+    void emptyIntroductionGivesAnEmptyLabel();
+    void startUpErrors_data();
+    void startUpErrors();
+
+    void wholeTestShowsTheResults();
+    void captionsNumberTheQuestions();
+    void onlyTheLastChoiceIsScored();
+    void mainButtonWaitsForAnAnswer();
+    void buttonsStillWorkOnTheResults();
+    void exitEndsAnyPhase();
+
+    void optionsStackUnderTheLabel();
+    void emptyAnswerIsHiddenAndSkipped();
+    void blankAnswerCanBeChosen();
+    void longQuestionScrolls();
+    void longAnswerWrapsAndGrows();
+
+    void errorsDuringTheTest_data();
+    void errorsDuringTheTest();
+    void totalScoreOverflows();
+    void blankLinesAfterTheLastQuestion();
+
+    void keyboardAlone();
+    void doubleClickNeverSkipsAQuestion();
+};
+
+void Form1Test::startUpShowsTitleAndIntroduction()
+{
+    FormFixture form(ThreeQuestions);
+    QVERIFY(!form.error());
+    QCOMPARE(form.window().windowTitle(), u"Chemistry"_qs);
+    QCOMPARE(form.label()->text(), u"Intro line\n"_qs);
+    QCOMPARE(form.command(1)->text(), u"Начать тест"_qs);
+    QCOMPARE(form.window().command(1).tag(), u"0"_qs);
+    QVERIFY(form.command(1)->isEnabled());
+    for (int number = 1; number <= 4; ++number) {
+        QVERIFY(form.option(number)->isHidden());
+        QCOMPARE(form.window().option(number).caption(), QString());
+    }
+    QCOMPARE(form.label()->width(), 505);
+    QCOMPARE(form.label()->height(), form.label()->heightForWidth(505));
+}
+
+void Form1Test::testTextsShowAsWritten()
+{
+    FormFixture form("A [*] & <b>B</b>\r\n<i>x</i> & y\r\n.\r\nq & <b>\r\n.\r\nR & D\r\n.1");
+    form.show();
+    QCOMPARE(form.window().windowTitle(), u"A [*][*] & <b>B</b>"_qs);
+    QCOMPARE(form.label()->textFormat(), Qt::PlainText);
+    QCOMPARE(form.label()->text(), u"<i>x</i> & y\n"_qs);
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QCOMPARE(form.label()->text(), u"q & <b> "_qs);
+    QCOMPARE(form.window().option(1).caption(), u"R & D "_qs);
+    QCOMPARE(form.option(1)->text(), u"R && D "_qs); // no mnemonic, and read out as "R & D"
+}
+
+void Form1Test::emptyIntroductionGivesAnEmptyLabel()
+{
+    FormFixture form("T\r\n.\r\nq\r\n.\r\n.1");
+    QVERIFY(!form.error());
+    QCOMPARE(form.label()->text(), QString());
+    QVERIFY(form.label()->height() > 0);
+}
+
+void Form1Test::startUpErrors_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TestError::Kind>("kind");
+    QTest::addColumn<int>("line");
+    QTest::newRow("empty file: past end at line 1") << QByteArray() << TestError::Kind::InputPastEnd << 1;
+    QTest::newRow("unterminated introduction: past end at line 2")
+        << QByteArray("T\r\nintro\r\n") << TestError::Kind::InputPastEnd << 2;
+}
+
+void Form1Test::startUpErrors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TestError::Kind, kind);
+    QFETCH(int, line);
+    FormFixture form(bytes);
+    QVERIFY(form.error());
+    QCOMPARE(form.error()->kind(), kind);
+    QCOMPARE(form.error()->location().lineNumber, line);
+}
+
+void Form1Test::wholeTestShowsTheResults()
+{
+    FormFixture form(ThreeQuestions);
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QCOMPARE(form.command(1)->text(), u"Следующий"_qs);
+    QCOMPARE(form.window().command(1).tag(), u"1"_qs);
+    QVERIFY(!form.command(1)->isEnabled());
+    form.answer(2);
+    form.answer(2);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   3"_qs);
+    QVERIFY(!form.option(3)->isHidden());
+    form.answer(2);
+
+    QVERIFY(!form.error());
+    QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
+    QCOMPARE(form.label()->text(), u"Результаты тестирования: \n  всего баллов:  2  из возможных    3"_qs);
+    QCOMPARE(form.command(1)->text(), u"Ok"_qs);
+    QCOMPARE(form.window().command(1).tag(), u"2"_qs);
+    QVERIFY(form.command(1)->isEnabled());
+    for (int number = 1; number <= 4; ++number)
+        QVERIFY(form.option(number)->isHidden());
+
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QVERIFY(!form.window().isVisible());
+}
+
+void Form1Test::captionsNumberTheQuestions()
+{
+    FormFixture form(questions(10, "yes\r\n.1\r\n"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   1"_qs);
+    for (int i = 1; i < 10; ++i)
+        form.answer(1);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   10"_qs);
+    QCOMPARE(form.label()->text(), u"Question 10 "_qs);
+    form.answer(1);
+    QCOMPARE(form.label()->text(), u"Результаты тестирования: \n  всего баллов:  10  из возможных    10"_qs);
+}
+
+void Form1Test::onlyTheLastChoiceIsScored()
+{
+    FormFixture form(oneQuestion("q", "a\r\n,1\r\nb\r\n,2\r\nc\r\n,3\r\nd\r\n.4"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QTest::mouseClick(form.option(2), Qt::LeftButton);
+    QTest::mouseClick(form.option(4), Qt::LeftButton);
+    QVERIFY(!form.option(2)->isChecked());
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QVERIFY(form.label()->text().contains(u"всего баллов:  4  из"_qs));
+}
+
+void Form1Test::mainButtonWaitsForAnAnswer()
+{
+    FormFixture form(questions(2, "a\r\n.1\r\n"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   1"_qs);
+    form.answer(1);
+    // The choice of the first question does not carry over to the second.
+    QVERIFY(!form.command(1)->isEnabled());
+    QVERIFY(!form.option(1)->isChecked());
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   2"_qs);
+}
+
+void Form1Test::buttonsStillWorkOnTheResults()
+{
+    FormFixture form(questions(1, "a\r\n.1\r\n"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.answer(1);
+    QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
+
+    const ClosedBox about = closeNextBox([&] { QTest::mouseClick(form.command(3), Qt::LeftButton); });
+    QCOMPARE(about.title, u"Автор"_qs);
+    QCOMPARE(about.text, u"Авторы & соавторы"_qs);
+    QCOMPARE(about.icon, QMessageBox::Information);
+    QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
+
+    QTest::mouseClick(form.command(2), Qt::LeftButton);
+    QVERIFY(!form.window().isVisible());
+}
+
+void Form1Test::exitEndsAnyPhase()
+{
+    for (int clicks = 0; clicks <= 1; ++clicks) {
+        FormFixture form(ThreeQuestions);
+        form.show();
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(form.command(1), Qt::LeftButton);
+        QTest::mouseClick(form.command(2), Qt::LeftButton);
+        QVERIFY(!form.window().isVisible());
+        QVERIFY(!form.error());
+    }
+}
+
+void Form1Test::optionsStackUnderTheLabel()
+{
+    FormFixture form(oneQuestion("q", "a\r\n,0\r\nb\r\n,0\r\nc\r\n,0\r\nd\r\n.1"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    const int labelBottom = form.label()->y() + form.label()->height();
+    const std::array<int, 4> below{7, 51, 99, 147};
+    for (int number = 1; number <= 4; ++number) {
+        QVERIFY(form.option(number)->isVisible());
+        QCOMPARE(form.option(number)->y(), labelBottom + below[number - 1]);
+    }
+    QVERIFY(!form.scrollBar()->isVisible());
+}
+
+void Form1Test::emptyAnswerIsHiddenAndSkipped()
+{
+    FormFixture form(oneQuestion("q", "a\r\n,0\r\n,1\r\nc\r\n.1"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QVERIFY(form.option(1)->isVisible());
+    QVERIFY(form.option(2)->isHidden());
+    QVERIFY(form.option(3)->isVisible());
+    QVERIFY(form.option(4)->isHidden());
+    // Option2 never moved: Option3 goes under its design place, 104 + 41 + 7.
+    QCOMPARE(form.option(3)->y(), 152);
+}
+
+void Form1Test::blankAnswerCanBeChosen()
+{
+    FormFixture form(oneQuestion("q", "a\r\n,0\r\n\r\n.3"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QCOMPARE(form.window().option(2).caption(), u" "_qs);
+    QVERIFY(form.option(2)->isVisible());
+    form.answer(2);
+    QVERIFY(form.label()->text().contains(u"всего баллов:  3  из"_qs));
+}
+
+void Form1Test::longQuestionScrolls()
+{
+    const QByteArray longText = QByteArray("word ").repeated(400);
+    FormFixture form(oneQuestion(longText, "a\r\n,0\r\nb\r\n.1"));
+    form.show();
+    QVERIFY(!form.scrollBar()->isVisible());
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QVERIFY(form.label()->height() > 288);
+    QTRY_VERIFY(form.scrollBar()->isVisible());
+    QCOMPARE(form.scrollBar()->value(), 0);
+    QCOMPARE(form.option(1)->y(), form.label()->height() + 7);
+    // The answers can still be reached, and nothing is drawn under the buttons.
+    form.window().findChild<QScrollArea*>()->ensureWidgetVisible(form.option(2));
+    const QPoint onWindow = form.option(2)->mapTo(&form.window(), QPoint(0, form.option(2)->height()));
+    QVERIFY(onWindow.y() <= 288);
+    form.answer(2);
+    QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
+    QTRY_VERIFY(!form.scrollBar()->isVisible());
+    QCOMPARE(form.label()->y(), 0);
+}
+
+void Form1Test::longAnswerWrapsAndGrows()
+{
+    const QByteArray longAnswer = QByteArray("answer ").repeated(60);
+    FormFixture form(oneQuestion("q", longAnswer + "\r\n,0\r\nshort\r\n.1"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QRadioButton* first = form.option(1);
+    QVERIFY(first->height() > 37);
+    QCOMPARE(form.option(2)->y(), first->y() + first->height() + 7);
+    QCOMPARE(form.option(2)->height(), 41);
+    // A click on the text, far from the round mark, chooses the answer.
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 20, first->height() - 5));
+    QVERIFY(first->isChecked());
+    QVERIFY(form.command(1)->isEnabled());
+}
+
+void Form1Test::errorsDuringTheTest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TestError::Kind>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("caption");
+
+    const QByteArray first = "T\r\n.\r\nq1\r\n.\r\na\r\n.1\r\n";
+    QTest::newRow("file ends inside an answer: past end at line 9")
+        << first + "q2\r\n.\r\nunfinished\r\n" << TestError::Kind::InputPastEnd << 9 << "Вопрос   2";
+    QTest::newRow("file ends inside a question: past end at line 7")
+        << first + "q2\r\n" << TestError::Kind::InputPastEnd << 7 << "Вопрос   2";
+    QTest::newRow("letter as score: type mismatch at line 10")
+        << first + "q2\r\n.\r\na\r\n,x\r\n.1" << TestError::Kind::TypeMismatch << 10 << "Вопрос   2";
+    QTest::newRow("bare dot: type mismatch at line 9")
+        << first + "q2\r\n.\r\n." << TestError::Kind::TypeMismatch << 9 << "Вопрос   2";
+    QTest::newRow("fifth answer: subscript out of range at line 13")
+        << first + "q2\r\n.\r\n,1\r\n,1\r\n,1\r\n,1\r\n.x" << TestError::Kind::SubscriptOutOfRange << 13
+        << "Вопрос   2";
+    QTest::newRow("text after the last question: past end at line 8")
+        << first + "\r\nstray" << TestError::Kind::InputPastEnd << 8 << "Вопрос   2";
+}
+
+void Form1Test::errorsDuringTheTest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TestError::Kind, kind);
+    QFETCH(int, line);
+    QFETCH(QString, caption);
+    FormFixture form(bytes);
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QVERIFY(!form.error());
+    form.answer(1);
+    QVERIFY(form.error());
+    QCOMPARE(form.error()->kind(), kind);
+    QCOMPARE(form.error()->location().lineNumber, line);
+    QCOMPARE(form.error()->location().path, form.path());
+    QCOMPARE(form.window().windowTitle(), caption);
+}
+
+void Form1Test::totalScoreOverflows()
+{
+    // 3641 answers worth 9 make 32769, two past the largest 16-bit total.
+    FormFixture form(questions(3641, ".9\r\n") + "q\r\n.\r\n.9");
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    // The empty answer is never shown; choose it as the click would.
+    for (int i = 0; i < 3641 && !form.error(); ++i) {
+        emit form.option(1)->clicked();
+        form.command(1)->click();
+    }
+    QVERIFY(form.error());
+    QCOMPARE(form.error()->kind(), TestError::Kind::Overflow);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   3641"_qs);
+}
+
+void Form1Test::blankLinesAfterTheLastQuestion()
+{
+    FormFixture form(questions(1, "a\r\n.1\r\n\r\n \t\r\n"));
+    form.show();
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.answer(1);
+    QVERIFY(!form.error());
+    QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
+}
+
+void Form1Test::keyboardAlone()
+{
+    FormFixture form(ThreeQuestions);
+    form.show();
+    QApplication::setActiveWindow(&form.window());
+    QVERIFY(QTest::qWaitForWindowActive(&form.window()));
+    QCOMPARE(QApplication::focusWidget(), form.command(1));
+
+    QTest::keyClick(form.command(1), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), form.option(1));
+    // Keys of hidden options choose nothing.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QVERIFY(!form.command(1)->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    QVERIFY(form.option(2)->isChecked());
+    // The shown options are one stop in the tab order.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), form.command(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), form.command(1));
+    QTest::keyClick(form.command(1), Qt::Key_Space);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   2"_qs);
+    QCOMPARE(QApplication::focusWidget(), form.option(1));
+
+    // Arrows move within the options, Space chooses.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(form.option(1)->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), form.option(2));
+    QVERIFY(form.option(2)->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   3"_qs);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    QTest::keyClick(form.command(1), Qt::Key_Space);
+    QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
+    QVERIFY(form.label()->text().contains(u"всего баллов:  3  из"_qs));
+    QCOMPARE(QApplication::focusWidget(), form.command(1));
+}
+
+void Form1Test::doubleClickNeverSkipsAQuestion()
+{
+    FormFixture form(ThreeQuestions);
+    form.show();
+    auto doubleClick = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QTest::mouseDClick(widget, Qt::LeftButton);
+        QTest::mouseRelease(widget, Qt::LeftButton);
+    };
+    doubleClick(form.command(1));
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   1"_qs);
+    QTest::mouseClick(form.option(1), Qt::LeftButton);
+    doubleClick(form.command(1));
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   2"_qs);
+
+    // A held Space repeats presses, but only its release clicks.
+    QTest::mouseClick(form.option(1), Qt::LeftButton);
+    QPushButton* main = form.command(1);
+    QTest::sendKeyEvent(QTest::Press, main, Qt::Key_Space, ' ', Qt::NoModifier);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_qs, true);
+        QApplication::sendEvent(main, &repeatRelease);
+        QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_qs, true);
+        QApplication::sendEvent(main, &repeatPress);
+    }
+    QTest::sendKeyEvent(QTest::Release, main, Qt::Key_Space, ' ', Qt::NoModifier);
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   3"_qs);
+}
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"
