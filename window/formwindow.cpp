@@ -18,7 +18,7 @@ void applyDesign(QWidget& widget, const ControlDesign& design)
     if (design.font)
         widget.setFont(designFont(*design.font));
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, design.background);
+    palette.setColor(widget.backgroundRole(), design.background);
     if (design.text)
         palette.setColor(QPalette::WindowText, *design.text);
     widget.setPalette(palette);
