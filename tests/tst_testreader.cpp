@@ -48,6 +48,8 @@ class TestReaderTest : public QObject {
 private slots:
     void readsTests_data();
     void readsTests();
+    void readsAcrossBlocks_data();
+    void readsAcrossBlocks();
     void atEndConsumesNothing();
     void closeTwiceIsHarmless();
     void reportsMissingAndUnreadableFiles();
@@ -147,6 +149,30 @@ void TestReaderTest::readsTests()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(transcript(bytes), expected);
+}
+
+void TestReaderTest::readsAcrossBlocks_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+// Files far larger than one read block, so that line endings and characters
+// fall on every kind of block boundary.
+void TestReaderTest::readsAcrossBlocks()
+{
+    QFETCH(QByteArray, lineEnd);
+    QByteArray bytes = "T" + lineEnd + "." + lineEnd;
+    QString expected = "title:T\nintro:";
+    for (int i = 0; i < 40000; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        bytes += "\xC2\xEE\xEF\xF0\xEE\xF1 " + number + lineEnd + "." + lineEnd + "a" + lineEnd + ",0" +
+                 lineEnd + "b" + lineEnd + ".1" + lineEnd;
+        expected += QStringLiteral("\nquestion:Вопрос %1 \nanswer:a |0|more\nanswer:b |1|last").arg(i);
+    }
+    QCOMPARE(transcript(bytes), expected + "\nend");
 }
 
 void TestReaderTest::atEndConsumesNothing()

@@ -85,9 +85,10 @@ FormWindow::FormWindow(const Design& design, FatalErrorHandler onFatalError)
         m_commands[i] = command;
     }
 
-    const std::array<QWidget*, 8> tabOrder{m_commands[0], m_commands[1], m_options[0],
-                                           m_options[1],  m_options[2],  m_options[3],
-                                           m_label,       m_commands[2]};
+    // Label1 stands between Option4 and Command3 in the design's order, but a
+    // label takes no focus, so it is no stop.
+    const std::array<QWidget*, 7> tabOrder{m_commands[0], m_commands[1], m_options[0], m_options[1],
+                                           m_options[2],  m_options[3],  m_commands[2]};
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     command(1).setFocus();
