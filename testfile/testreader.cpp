@@ -112,15 +112,14 @@ QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView bloc
 {
     // An unfinished block is reported where its text starts, past any blank
     // lines before it.
-    int firstLine = m_lineNumber + 1;
-    bool textStarted = false;
+    const int blockStart = m_lineNumber + 1;
+    int textStart = 0;
     QString text;
     while (readLine()) {
         if (lineBuffer.startsWith(u'.') || (end == BlockEnd::CommaOrDot && lineBuffer.startsWith(u',')))
             return text;
-        textStarted = textStarted || !isBlankLine(lineBuffer);
-        if (!textStarted)
-            firstLine = m_lineNumber + 1;
+        if (textStart == 0 && !isBlankLine(lineBuffer))
+            textStart = m_lineNumber;
         text += lineBuffer;
         text += joiner;
     }
@@ -129,7 +128,8 @@ QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView bloc
                                : QStringLiteral("строкой, которая начинается с «,» (будут ещё "
                                                 "ответы) или «.» (последний ответ вопроса), "
                                                 "а сразу за ней — цифра балла");
-    const QString why = m_lineNumber < firstLine
+    const int firstLine = textStart > 0 ? textStart : blockStart;
+    const QString why = m_lineNumber < blockStart
                             ? QStringLiteral("Файл закончился, а здесь ожидался %1. Он должен "
                                              "заканчиваться %2.")
                                   .arg(blockName.toString().toLower(), ending)
