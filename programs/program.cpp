@@ -6,14 +6,18 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdlib>
+
 int runProgram(int argc, char* argv[], Variant variant, const QString& creditLine)
 {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/testprogram.xpm")));
 
+    // A fatal error ends the process at once: leaving the event loop would
+    // still deliver input already queued, such as a click on the exit button.
     Form1 form(designOf(variant), creditLine, [](const TestError& error) {
         reportFatalError(error);
-        QCoreApplication::exit(1);
+        std::_Exit(EXIT_FAILURE);
     });
     try {
         form.Initialize();
