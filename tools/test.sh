@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Widget tests use Qt's offscreen
-# platform; tests of a real window start their own virtual X server.
+# Builds everything and runs every test: a bounded fuzzing run of the test
+# reader (FUZZ_SECONDS, 180 unless set), the whole suite in a release build,
+# and the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer with leak detection. Widget tests use Qt's
+# offscreen platform; tests of a real window start their own virtual X server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
-"$root/tools/build.sh" release
 cd "$root"
-ctest --preset release -j "$(nproc)"
+jobs=$(nproc)
+
+"$root/tools/fuzz.sh" "${FUZZ_SECONDS:-180}"
+
+for preset in release asan; do
+    echo "== $preset build and tests"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    ctest --preset "$preset" -j "$jobs"
+done
