@@ -45,6 +45,7 @@ void TestReader::open(const QString& path)
     m_rawEnded = false;
     lineBuffer.clear();
     m_lineNumber = 0;
+    m_endingCounts = {};
 
     const QFileInfo info(path);
     if (!info.exists())
@@ -195,10 +196,17 @@ bool TestReader::readLine()
     if (end < m_text.size()) {
         next = end + 1;
         if (m_text[end] == u'\n') {
-            if (lineBuffer.endsWith(u'\r'))
+            if (lineBuffer.endsWith(u'\r')) {
                 lineBuffer.chop(1);
+                ++m_endingCounts.crLf;
+            } else {
+                ++m_endingCounts.lf;
+            }
         } else if (next < m_text.size() && m_text[next] == u'\n') {
             ++next;
+            ++m_endingCounts.crLf;
+        } else {
+            ++m_endingCounts.cr;
         }
     }
     m_textPos = next;

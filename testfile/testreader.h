@@ -23,6 +23,11 @@ class TestReader {
 public:
     enum class Encoding { Undecided, Utf8, Windows1251 };
     enum class LineEndings { Undecided, Lf, Cr };
+    struct LineEndingCounts {
+        int crLf = 0;
+        int lf = 0;
+        int cr = 0;
+    };
 
     // Opens the file at path for reading; throws FileNotFound, FileUnreadable
     // or UnsupportedEncoding.
@@ -43,6 +48,8 @@ public:
     Location location() const;
     Encoding encoding() const { return m_encoding; }
     LineEndings lineEndings() const { return m_lineEndings; }
+    // The endings of the lines read so far, by kind.
+    const LineEndingCounts& lineEndingCounts() const { return m_endingCounts; }
 
 private:
     enum class BlockEnd { Dot, CommaOrDot };
@@ -71,4 +78,5 @@ private:
 
     QString lineBuffer;
     int m_lineNumber = 0;
+    LineEndingCounts m_endingCounts;
 };
