@@ -1,5 +1,7 @@
 #include "design.h"
 
+#include <QFontDatabase>
+
 #include <algorithm>
 
 namespace {
@@ -80,20 +82,30 @@ const Design& designOf(Variant variant)
     return variant == Variant::A ? a : b;
 }
 
-QFont designFont(const FontDesign& design)
+// Where the system lacks "MS Sans Serif", the first of its substitutes that
+// the system has stands in for it. Naming a family the system has spares the
+// toolkit a search for fallbacks on every font, which costs start-up time.
+const QString& designFamily()
 {
-    static const bool substitutesRegistered = [] {
+    static const QString family = [] {
         QFont::insertSubstitutions(DesignFamily, {QStringLiteral("Microsoft Sans Serif"),
                                                   QStringLiteral("DejaVu Sans"),
                                                   QStringLiteral("Liberation Sans"),
                                                   QStringLiteral("Noto Sans"),
                                                   QStringLiteral("FreeSans"),
                                                   QStringLiteral("Arial")});
-        return true;
+        if (QFontDatabase::hasFamily(DesignFamily))
+            return DesignFamily;
+        const QStringList substitutes = QFont::substitutes(DesignFamily);
+        const auto available = std::ranges::find_if(substitutes, &QFontDatabase::hasFamily);
+        return available != substitutes.end() ? *available : DesignFamily;
     }();
-    Q_UNUSED(substitutesRegistered);
+    return family;
+}
 
-    QFont font(DesignFamily);
+QFont designFont(const FontDesign& design)
+{
+    QFont font(designFamily());
     font.setStyleHint(QFont::SansSerif);
     // Points are meant at 96 dots per inch; Qt scales pixels on denser screens.
     font.setPixelSize(qRound(design.pointSize * 96.0 / 72.0));

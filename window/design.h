@@ -44,6 +44,9 @@ inline constexpr QSize WindowSize{551, 352};
 
 const Design& designOf(Variant variant);
 
-// "MS Sans Serif" at the design's size, or a sans-serif font with Cyrillic
-// glyphs standing in for it where the system lacks it.
+// The family of every font the design sets: "MS Sans Serif", or the font
+// that Qt's substitution table names for it on a system that lacks it.
+const QString& designFamily();
+
+// A font of the design's family at the design's size and style.
 QFont designFont(const FontDesign& font);

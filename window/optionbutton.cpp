@@ -1,11 +1,11 @@
 #include "optionbutton.h"
 
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace {
 
-constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 constexpr int VerticalPadding = 2;
 
 } // namespace
@@ -14,6 +14,9 @@ OptionButton::OptionButton(QWidget* parent, int designHeight)
     : QRadioButton(parent)
     , m_designHeight(designHeight)
 {
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    m_layout.setTextOption(wrapping);
 }
 
 void OptionButton::setCaption(const QString& caption)
@@ -22,8 +25,35 @@ void OptionButton::setCaption(const QString& caption)
     // The button's own text is what screen readers announce; "&&" keeps an
     // ampersand from becoming a mnemonic.
     setText(QString(caption).replace(u'&', QStringLiteral("&&")));
-    resize(width(), heightFor(width()));
+    layOutCaption();
+    const int needed = m_caption.isEmpty() ? 0 : m_captionHeight + 2 * VerticalPadding;
+    resize(width(), std::clamp(needed, m_designHeight, QWIDGETSIZE_MAX));
     update();
+}
+
+void OptionButton::changeEvent(QEvent* event)
+{
+    QRadioButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        layOutCaption();
+}
+
+void OptionButton::layOutCaption()
+{
+    m_layout.setText(m_caption);
+    m_layout.setFont(font());
+    const qreal lineWidth = std::max(captionRect().width(), 1);
+    qreal height = 0;
+    m_captionWidth = 0;
+    m_layout.beginLayout();
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        m_captionWidth = std::max(m_captionWidth, line.naturalTextWidth());
+    }
+    m_layout.endLayout();
+    m_captionHeight = qCeil(height);
 }
 
 void OptionButton::clearSelection()
@@ -43,20 +73,7 @@ void OptionButton::setTop(float top)
 
 QSize OptionButton::sizeHint() const
 {
-    return {width(), heightFor(width())};
-}
-
-int OptionButton::heightFor(int width) const
-{
-    if (m_caption.isEmpty())
-        return m_designHeight;
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.rect.setWidth(width);
-    const int textWidth = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this).width();
-    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, std::max(textWidth, 1), QWIDGETSIZE_MAX),
-                                                    TextFlags, m_caption);
-    return std::clamp(needed.height() + 2 * VerticalPadding, m_designHeight, QWIDGETSIZE_MAX);
+    return size();
 }
 
 QRect OptionButton::captionRect() const
@@ -81,14 +98,15 @@ void OptionButton::paintEvent(QPaintEvent*)
     painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
 
     const QRect textRect = captionRect();
+    const QPointF origin(textRect.left(), textRect.top() + (textRect.height() - m_captionHeight) / 2);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(textRect, TextFlags, m_caption);
-    if (hasFocus()) {
+    m_layout.draw(&painter, origin);
+    if (hasFocus() && !m_caption.isEmpty()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.state |= QStyle::State_KeyboardFocusChange;
         focus.backgroundColor = palette().color(backgroundRole());
-        focus.rect = fontMetrics().boundingRect(textRect, TextFlags, m_caption).adjusted(-1, 0, 1, 0);
+        focus.rect = QRectF(origin, QSizeF(m_captionWidth, m_captionHeight)).toAlignedRect().adjusted(-1, 0, 1, 0);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }

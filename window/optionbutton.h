@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRadioButton>
+#include <QTextLayout>
 
 // An answer option. Unlike a plain radio button its caption wraps at word
 // boundaries within its width, and it grows taller than its design height
@@ -20,11 +21,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QRect captionRect() const;
-    int heightFor(int width) const;
+    void layOutCaption();
 
     QString m_caption;
     int m_designHeight;
+    // The caption broken into lines once, for both the height and painting.
+    QTextLayout m_layout;
+    int m_captionHeight = 0;
+    qreal m_captionWidth = 0;
 };

@@ -1,0 +1,271 @@
+// The in-process benchmarks, each beside a floor measured in the same run:
+//   answering        time to confirm an answer and lay out the next question,
+//                    against the bare Qt work of showing the same texts
+//   large            a 30,000-question test from start to results: the time
+//                    per question early and late, and peak memory
+//   generate FILE MB writes a Windows-1251 test of about MB megabytes
+//   read FILE        reads FILE as the form does; prints seconds and peak KiB
+
+#include "form1.h"
+#include "testreader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+long peakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
+}
+
+QByteArray questionText(int i)
+{
+    return "Question " + QByteArray::number(i) +
+           ": which of the following statements about this compound and its reactions is true "
+           "under ordinary conditions?";
+}
+
+QByteArray answerText(int i, int k)
+{
+    return "Answer " + QByteArray::number(k) + " to question " + QByteArray::number(i) +
+           ", a long statement that wraps onto a second line of the option";
+}
+
+QByteArray generatedTest(int questions)
+{
+    QByteArray bytes = "Benchmark\r\nA generated test.\r\n.\r\n";
+    for (int i = 1; i <= questions; ++i) {
+        bytes += questionText(i) + "\r\n.\r\n";
+        for (int k = 1; k <= 4; ++k)
+            bytes += answerText(i, k) + (k < 4 ? "\r\n," : "\r\n.") + (k == 2 ? "1" : "0") + "\r\n";
+    }
+    return bytes;
+}
+
+// A Form1 on a generated test, started and on its first question.
+struct StartedForm {
+    explicit StartedForm(int questions)
+        : form(designOf(Variant::B), QStringLiteral("credit"), [](const TestError& error) {
+            std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
+            std::exit(1);
+        })
+    {
+        QFile file(folder.filePath(QStringLiteral("test.txt")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(generatedTest(questions)) < 0)
+            std::exit(1);
+        file.close();
+        QDir::setCurrent(folder.path());
+        form.Initialize();
+        form.window().show();
+        QCoreApplication::processEvents();
+        form.window().command(1).click();
+    }
+
+    // Chooses an answer, then confirms it; returns the milliseconds of the confirmation.
+    double answer()
+    {
+        form.window().option(2).click();
+        QElapsedTimer timer;
+        timer.start();
+        form.window().command(1).click();
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        return elapsed;
+    }
+
+    QTemporaryDir folder;
+    Form1 form;
+};
+
+// The bare Qt work of showing a question: a word-wrapped label sized to its
+// text and four radio buttons given their texts, moved and shown.
+struct Floor {
+    Floor()
+    {
+        window.resize(551, 352);
+        label->setWordWrap(true);
+        label->setGeometry(24, 8, 505, 57);
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPixelSize(18);
+        font.setBold(true);
+        window.setFont(font);
+        for (int k = 0; k < 4; ++k)
+            options[k] = new QRadioButton(&window);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    double show(int i)
+    {
+        const QString question = QString::fromLatin1(questionText(i)) + u' ';
+        QStringList answers;
+        for (int k = 1; k <= 4; ++k)
+            answers << QString::fromLatin1(answerText(i, k)) + u' ';
+        for (QRadioButton* option : options)
+            option->hide();
+        QElapsedTimer timer;
+        timer.start();
+        label->setText(question);
+        label->resize(505, label->heightForWidth(505));
+        int top = label->y() + label->height() + 7;
+        for (int k = 0; k < 4; ++k) {
+            options[k]->setText(answers[k]);
+            options[k]->move(24, top);
+            options[k]->show();
+            top += options[k]->height() + 7;
+        }
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        return elapsed;
+    }
+
+    QWidget window;
+    QLabel* label = new QLabel(&window);
+    std::array<QRadioButton*, 4> options{};
+};
+
+int answering(int questions)
+{
+    const int Questions = questions;
+    constexpr int Round = 500;
+    StartedForm program(Questions + 1);
+    Floor floor;
+    std::vector<double> programTimes, floorTimes;
+    // Alternate rounds of each, so that a busy moment weighs on both alike.
+    for (int done = 0; done < Questions; done += Round) {
+        for (int i = 0; i < Round; ++i)
+            programTimes.push_back(program.answer());
+        for (int i = 0; i < Round; ++i)
+            floorTimes.push_back(floor.show(done + i + 1));
+    }
+    const double median = percentile(programTimes, 0.5), floorMedian = percentile(floorTimes, 0.5);
+    const double p99 = percentile(programTimes, 0.99), floorP99 = percentile(floorTimes, 0.99);
+    std::printf("answering, median          %8.3f ms  floor %8.3f ms  ratio %5.2f  (goal <= 1.20)\n", median,
+                floorMedian, median / floorMedian);
+    std::printf("answering, 99th percentile %8.3f ms  floor %8.3f ms  ratio %5.2f  (goal <= 1.20)\n", p99,
+                floorP99, p99 / floorP99);
+    return 0;
+}
+
+int large()
+{
+    constexpr int Questions = 30'000;
+    constexpr int Block = 1000;
+    QElapsedTimer total;
+    total.start();
+    StartedForm program(Questions);
+    std::vector<double> times;
+    long peakAfter100 = 0;
+    for (int i = 1; i < Questions; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        program.answer();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (i == 100)
+            peakAfter100 = peakKiB();
+    }
+    program.answer(); // the results
+    const double seconds = double(total.nsecsElapsed()) / 1e9;
+    if (program.form.window().windowTitle() != u"Результат") {
+        std::fprintf(stderr, "the large test did not reach its results\n");
+        return 1;
+    }
+    auto mean = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from; i < from + Block; ++i)
+            sum += times[i];
+        return sum / Block;
+    };
+    const double first = mean(0), last = mean(times.size() - Block);
+    const long peakAtEnd = peakKiB();
+    std::printf("large test, 30,000 questions  total %.2f s\n", seconds);
+    std::printf("  per question, first 1000 %8.3f ms  last 1000 %8.3f ms  ratio %5.2f  (goal <= 1.10)\n", first,
+                last, last / first);
+    std::printf("  peak memory, after 100 %8ld KiB  after 30,000 %8ld KiB  ratio %5.3f  (goal <= 1.02)\n",
+                peakAfter100, peakAtEnd, double(peakAtEnd) / double(peakAfter100));
+    return 0;
+}
+
+int generate(const QString& path, int megabytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    // Cyrillic in Windows-1251: every byte from 0xC0 to 0xFF is a letter.
+    auto cyrillic = [](int seed, int length) {
+        QByteArray word;
+        for (int i = 0; i < length; ++i)
+            word += char(0xC0 + (seed * 7 + i * 13) % 64);
+        return word;
+    };
+    file.write("\xD2\xE5\xF1\xF2\r\n\xC2\xF1\xF2\xF3\xEF\xEB\xE5\xED\xE8\xE5\r\n.\r\n");
+    const qint64 target = qint64(megabytes) * 1024 * 1024;
+    for (int i = 0; file.size() < target; ++i) {
+        QByteArray question = cyrillic(i, 9) + ' ' + cyrillic(i + 1, 12) + ' ' + QByteArray::number(i) + "?\r\n.\r\n";
+        for (int k = 1; k <= 4; ++k)
+            question += cyrillic(i + k, 8) + ' ' + cyrillic(i * k, 10) + (k < 4 ? "\r\n,0\r\n" : "\r\n.1\r\n");
+        file.write(question);
+    }
+    return 0;
+}
+
+int read(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TestReader reader;
+    long questions = 0;
+    try {
+        reader.open(path);
+        reader.readTitle();
+        reader.readIntro();
+        do {
+            reader.readQuestionText();
+            while (!reader.readAnswer().last) {
+            }
+            ++questions;
+        } while (!reader.atEnd());
+    } catch (const TestError& error) {
+        std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
+        return 1;
+    }
+    reader.close();
+    std::printf("%.4f %ld %ld\n", double(timer.nsecsElapsed()) / 1e9, peakKiB(), questions);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == u"generate" && argc == 4)
+        return generate(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (mode == u"read" && argc == 3)
+        return read(QString::fromLocal8Bit(argv[2]));
+    QApplication app(argc, argv);
+    if (mode == u"answering")
+        return answering(argc > 2 ? std::atoi(argv[2]) : 10'000);
+    if (mode == u"large")
+        return large();
+    std::fprintf(stderr, "usage: bench_inprocess answering | large | generate FILE MB | read FILE\n");
+    return 2;
+}
