@@ -1,6 +1,7 @@
 #include "testreader.h"
 
 #include <QFileInfo>
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ void TestReader::open(const QString& path)
     m_encoding = Encoding::Undecided;
     m_lineEndings = LineEndings::Undecided;
     m_rawEnded = false;
-    lineBuffer.clear();
+    lineBuffer = {};
     m_lineNumber = 0;
     m_endingCounts = {};
 
@@ -86,7 +87,7 @@ QString TestReader::readTitle()
         throw TestError(TestError::Kind::InputPastEnd, {m_path, 1, {}},
                         QStringLiteral("Файл пуст: в первой строке должно стоять название теста, "
                                        "дальше — вступление и вопросы."));
-    return lineBuffer;
+    return lineBuffer.toString();
 }
 
 QString TestReader::readIntro()
@@ -121,8 +122,12 @@ QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView bloc
             return text;
         if (textStart == 0 && !isBlankLine(lineBuffer))
             textStart = m_lineNumber;
-        text += lineBuffer;
-        text += joiner;
+        if (text.isEmpty()) {
+            text = lineBuffer % joiner; // most blocks are one line: one allocation
+        } else {
+            text += lineBuffer;
+            text += joiner;
+        }
     }
     const QString ending = end == BlockEnd::Dot
                                ? QStringLiteral("строкой, которая начинается с точки «.»")
@@ -174,6 +179,7 @@ bool TestReader::restOfFileIsBlank()
 void TestReader::close()
 {
     m_file.close();
+    lineBuffer = {};
     m_raw = {};
     m_text = {};
     m_textPos = 0;
@@ -181,7 +187,7 @@ void TestReader::close()
 
 Location TestReader::location() const
 {
-    return {m_path, m_lineNumber, lineBuffer};
+    return {m_path, m_lineNumber, lineBuffer.toString()};
 }
 
 bool TestReader::readLine()
@@ -191,7 +197,7 @@ bool TestReader::readLine()
             return false;
     }
     const qsizetype end = lineEndFrom(m_textPos);
-    lineBuffer = m_text.mid(m_textPos, end - m_textPos);
+    lineBuffer = QStringView(m_text).sliced(m_textPos, end - m_textPos);
     qsizetype next = end;
     if (end < m_text.size()) {
         next = end + 1;

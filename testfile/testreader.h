@@ -76,7 +76,9 @@ private:
     QString m_text;   // the decoded batch, whole lines only
     qsizetype m_textPos = 0;
 
-    QString lineBuffer;
+    // The line read last, a view into m_text: lines are never copied, only
+    // appended to the text being joined.
+    QStringView lineBuffer;
     int m_lineNumber = 0;
     LineEndingCounts m_endingCounts;
 };
