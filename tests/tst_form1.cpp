@@ -1,5 +1,7 @@
 #include "formfixture.h"
 
+#include <QAccessible>
+
 // Three questions whose second answers score 1, 0 and 1.
 static const QByteArray ThreeQuestions = "Chemistry\r\nIntro line\r\n.\r\n"
                                          "Q1\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n"
@@ -78,7 +80,13 @@ void Form1Test::testTextsShowAsWritten()
     QTest::mouseClick(form.command(1), Qt::LeftButton);
     QCOMPARE(form.label()->text(), u"q & <b> "_qs);
     QCOMPARE(form.window().option(1).caption(), u"R & D "_qs);
-    QCOMPARE(form.option(1)->text(), u"R && D "_qs); // no mnemonic, and read out as "R & D"
+    QCOMPARE(form.option(1)->text(), u"R && D "_qs); // no mnemonic
+
+    // A screen reader finds a radio button named by the answer's text.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.option(1));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::RadioButton);
+    QCOMPARE(accessible->text(QAccessible::Name), u"R & D "_qs);
 }
 
 void Form1Test::emptyIntroductionGivesAnEmptyLabel()
