@@ -56,22 +56,17 @@ void Form1::VoprosToScr()
 {
     const Location questionStart{testPath, m_testReader.location().lineNumber + 1, {}};
     if (!addChecked(questionNumber, 1))
-        throw TestError(TestError::Kind::Overflow, questionStart,
-             QStringLiteral("В тесте больше 32767 вопросов, а столько программа сосчитать не может."));
+        throw TestError::tooManyQuestions(questionStart);
     m_window.setCaption(QStringLiteral("Вопрос  ") + signedNumber(questionNumber));
     m_window.label().setCaption(m_testReader.readQuestionText());
 
     for (int i = 1;; ++i) {
         const Answer answer = m_testReader.readAnswer();
         if (i > 4)
-            throw TestError(TestError::Kind::SubscriptOutOfRange, m_testReader.location(),
-                 QStringLiteral("У вопроса больше четырёх ответов. Строка, которой кончается "
-                                "четвёртый ответ, должна начинаться с точки «.»."));
+            throw TestError::fifthAnswer(m_testReader.location());
         const std::optional<qint16> score = scoreOf(answer);
         if (!score)
-            throw TestError(TestError::Kind::TypeMismatch, m_testReader.location(),
-                 QStringLiteral("Сразу после «,» или «.», которой кончается ответ, должна стоять "
-                                "цифра балла от 0 до 9, например «,1» или «.0»."));
+            throw TestError::scoreNotADigit(m_testReader.location());
         answerScores[i - 1] = *score;
         m_window.option(i).setCaption(answer.text);
         if (answer.last)

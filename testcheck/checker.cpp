@@ -96,10 +96,7 @@ void Checker::checkQuestion(int number)
 {
     const int start = m_reader.location().lineNumber + 1;
     if (number > MaxCounter)
-        error(TestError(TestError::Kind::Overflow, {m_path, start, {}},
-                        QStringLiteral("Это вопрос номер %1, а программа считает вопросы только до %2.")
-                            .arg(number)
-                            .arg(MaxCounter)));
+        error(TestError::tooManyQuestions({m_path, start, {}}));
     const QString text = m_reader.readQuestionText();
     noteUnassigned(text, m_reader.location().lineNumber, QStringLiteral("Текст вопроса %1").arg(number));
 
@@ -115,17 +112,12 @@ void Checker::checkQuestion(int number)
         const Location ending = m_reader.location();
         if (answers > MaxAnswers) {
             if (answers == MaxAnswers + 1) // where a program stops
-                error(TestError(TestError::Kind::SubscriptOutOfRange, ending,
-                            QStringLiteral("У вопроса %1 больше четырёх ответов. Строка, которой "
-                                           "кончается четвёртый ответ, должна начинаться с точки «.».")
-                                .arg(number)));
+                error(TestError::fifthAnswer(ending));
             continue;
         }
         const std::optional<qint16> score = scoreOf(answer);
         if (!score)
-            error(TestError(TestError::Kind::TypeMismatch, ending,
-                            QStringLiteral("Сразу после «,» или «.», которой кончается ответ, должна "
-                                           "стоять цифра балла от 0 до 9, например «,1» или «.0».")));
+            error(TestError::scoreNotADigit(ending));
         anyScores = anyScores || score.value_or(0) > 0;
         noteUnassigned(answer.text, ending.lineNumber, QStringLiteral("Ответ %1 вопроса %2").arg(answers).arg(number));
         if (answer.text.isEmpty()) {

@@ -9,6 +9,26 @@ TestError::TestError(Kind kind, Location location, QString explanation)
 {
 }
 
+TestError TestError::scoreNotADigit(Location ending)
+{
+    return {Kind::TypeMismatch, std::move(ending),
+            QStringLiteral("Сразу после «,» или «.», которой кончается ответ, должна стоять цифра "
+                           "балла от 0 до 9, например «,1» или «.0».")};
+}
+
+TestError TestError::fifthAnswer(Location ending)
+{
+    return {Kind::SubscriptOutOfRange, std::move(ending),
+            QStringLiteral("У вопроса больше четырёх ответов. Строка, которой кончается четвёртый "
+                           "ответ, должна начинаться с точки «.».")};
+}
+
+TestError TestError::tooManyQuestions(Location questionStart)
+{
+    return {Kind::Overflow, std::move(questionStart),
+            QStringLiteral("В тесте больше 32767 вопросов, а столько программа сосчитать не может.")};
+}
+
 QString TestError::name() const
 {
     switch (m_kind) {

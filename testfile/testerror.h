@@ -30,6 +30,12 @@ public:
 
     TestError(Kind kind, Location location, QString explanation);
 
+    // The errors of taking a test's answers, as the programs and the checker
+    // both report them.
+    static TestError scoreNotADigit(Location ending);
+    static TestError fifthAnswer(Location ending);
+    static TestError tooManyQuestions(Location questionStart);
+
     Kind kind() const { return m_kind; }
     const Location& location() const { return m_location; }
     const QString& explanation() const { return m_explanation; }
