@@ -37,8 +37,7 @@ QString buttonStyle(const QColor& face)
 } // namespace
 
 FormWindow::FormWindow(const Design& design, FatalErrorHandler onFatalError)
-    : m_design(design)
-    , m_onFatalError(std::move(onFatalError))
+    : m_onFatalError(std::move(onFatalError))
     , m_scrollArea(new QScrollArea(this))
     , m_content(new QWidget)
     , m_label(new Label(m_content))

@@ -44,7 +44,6 @@ private:
     void focusAfterMainButton();
     void updateScrollExtent();
 
-    const Design& m_design;
     FatalErrorHandler m_onFatalError;
     QScrollArea* m_scrollArea;
     QWidget* m_content;
