@@ -18,9 +18,14 @@ bool isBlank(char16_t c)
     return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t';
 }
 
-bool isBlankLine(QStringView line)
+bool isBlankText(QStringView text)
 {
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return isBlank(c.unicode()); });
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isBlank(c.unicode()); });
+}
+
+bool isBlankBytes(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return isBlank(uchar(c)); });
 }
 
 bool isLineEnd(char c)
@@ -120,7 +125,7 @@ QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView bloc
     while (readLine()) {
         if (lineBuffer.startsWith(u'.') || (end == BlockEnd::CommaOrDot && lineBuffer.startsWith(u',')))
             return text;
-        if (textStart == 0 && !isBlankLine(lineBuffer))
+        if (textStart == 0 && !isBlankText(lineBuffer))
             textStart = m_lineNumber;
         if (text.isEmpty()) {
             text = lineBuffer % joiner; // most blocks are one line: one allocation
@@ -148,9 +153,9 @@ QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView bloc
 
 bool TestReader::atEnd()
 {
-    if (!isBlankLine(QStringView(m_text).mid(m_textPos)))
+    if (!isBlankText(QStringView(m_text).mid(m_textPos)))
         return false;
-    if (!std::all_of(m_raw.begin(), m_raw.end(), [](char c) { return isBlank(uchar(c)); }))
+    if (!isBlankBytes(m_raw))
         return false;
     return m_rawEnded || restOfFileIsBlank();
 }
@@ -165,7 +170,7 @@ bool TestReader::restOfFileIsBlank()
         const qsizetype eof = chunk.indexOf(CtrlZ);
         if (eof >= 0)
             chunk.truncate(eof);
-        if (!std::all_of(chunk.begin(), chunk.end(), [](char c) { return isBlank(uchar(c)); })) {
+        if (!isBlankBytes(chunk)) {
             blank = false;
             break;
         }

@@ -4,13 +4,7 @@
 # entries.
 set -uo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/scriptlib.sh"
 
 expected=(
     bin/повторение bin/duruv bin/dododi bin/Zorevoriruri
@@ -46,4 +40,4 @@ else
     done
     echo "built $(basename "$package")"
 fi
-[ "$failures" -eq 0 ]
+finish

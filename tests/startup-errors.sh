@@ -4,15 +4,7 @@
 # shows its window. Runs under an X server of its own (tools/with-xvfb.sh).
 set -uo pipefail
 program=$1
-work=$(mktemp -d)
-chmod 755 "$work"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/scriptlib.sh"
 
 # expect CASE FOLDER ERROR-NAME [RUNNER...]: starts the program in FOLDER,
 # waits for the box titled ERROR-NAME, checks that no window of the test was
@@ -57,4 +49,4 @@ else
     expect "test.txt may not be read" "$work/locked" "Файл не читается" env
 fi
 
-[ "$failures" -eq 0 ] || exit 1
+finish

@@ -5,13 +5,7 @@
 set -uo pipefail
 program=$1
 example=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/scriptlib.sh"
 
 # The toolkit may keep a runtime folder and a font cache; they live apart.
 mkdir -p "$work/home" "$work/toolkit" "$work/good" "$work/broken"
@@ -62,5 +56,4 @@ if [ "$before" != "$after" ]; then
     fail "files changed:"
     diff <(echo "$before") <(echo "$after")
 fi
-[ "$failures" -eq 0 ] && echo "ok: nothing written"
-[ "$failures" -eq 0 ]
+finish && echo "ok: nothing written"

@@ -38,13 +38,15 @@ void CommandButton::showCaption()
 {
     const int room = width() - 2 * HorizontalPadding;
     QStringList lines;
-    for (const QString& word : m_caption.split(u' ')) {
-        if (!lines.isEmpty() && fontMetrics().horizontalAdvance(lines.back() + u' ' + word) <= room)
-            lines.back() += u' ' + word;
-        else
-            lines.append(word);
+    if (fontMetrics().horizontalAdvance(m_caption) <= room) {
+        lines.append(m_caption);
+    } else {
+        for (const QString& word : m_caption.split(u' ')) {
+            if (!lines.isEmpty() && fontMetrics().horizontalAdvance(lines.back() + u' ' + word) <= room)
+                lines.back() += u' ' + word;
+            else
+                lines.append(word);
+        }
     }
-    if (fontMetrics().horizontalAdvance(m_caption) <= room)
-        lines = QStringList{m_caption};
     setText(lines.join(u'\n').replace(u'&', QStringLiteral("&&")));
 }
