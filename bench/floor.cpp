@@ -23,7 +23,8 @@ int main(int argc, char* argv[])
         option->hide();
     }
     for (int i = 0; i < 3; ++i)
-        (new QPushButton(QStringLiteral("Button"), &window))->setGeometry(16 + 180 * i, 304, 137, 41);
+        (new QPushButton(QStringLiteral("Button"), &window))
+            ->setGeometry(16 + 180 * i, 304, 137, 41);
     window.show();
     return QApplication::exec();
 }

@@ -158,10 +158,12 @@ int answering(int questions)
     }
     const double median = percentile(programTimes, 0.5), floorMedian = percentile(floorTimes, 0.5);
     const double p99 = percentile(programTimes, 0.99), floorP99 = percentile(floorTimes, 0.99);
-    std::printf("answering, median          %8.3f ms  floor %8.3f ms  ratio %5.2f  (goal <= 1.20)\n", median,
-                floorMedian, median / floorMedian);
-    std::printf("answering, 99th percentile %8.3f ms  floor %8.3f ms  ratio %5.2f  (goal <= 1.20)\n", p99,
-                floorP99, p99 / floorP99);
+    std::printf(
+        "answering, median          %8.3f ms  floor %8.3f ms  ratio %5.2f  (goal <= 1.20)\n",
+        median, floorMedian, median / floorMedian);
+    std::printf(
+        "answering, 99th percentile %8.3f ms  floor %8.3f ms  ratio %5.2f  (goal <= 1.20)\n", p99,
+        floorP99, p99 / floorP99);
     return 0;
 }
 
@@ -197,10 +199,12 @@ int large()
     const double first = mean(0), last = mean(times.size() - Block);
     const long peakAtEnd = peakKiB();
     std::printf("large test, 30,000 questions  total %.2f s\n", seconds);
-    std::printf("  per question, first 1000 %8.3f ms  last 1000 %8.3f ms  ratio %5.2f  (goal <= 1.10)\n", first,
-                last, last / first);
-    std::printf("  peak memory, after 100 %8ld KiB  after 30,000 %8ld KiB  ratio %5.3f  (goal <= 1.02)\n",
-                peakAfter100, peakAtEnd, double(peakAtEnd) / double(peakAfter100));
+    std::printf(
+        "  per question, first 1000 %8.3f ms  last 1000 %8.3f ms  ratio %5.2f  (goal <= 1.10)\n",
+        first, last, last / first);
+    std::printf(
+        "  peak memory, after 100 %8ld KiB  after 30,000 %8ld KiB  ratio %5.3f  (goal <= 1.02)\n",
+        peakAfter100, peakAtEnd, double(peakAtEnd) / double(peakAfter100));
     return 0;
 }
 
@@ -219,9 +223,11 @@ int generate(const QString& path, int megabytes)
     file.write("\xD2\xE5\xF1\xF2\r\n\xC2\xF1\xF2\xF3\xEF\xEB\xE5\xED\xE8\xE5\r\n.\r\n");
     const qint64 target = qint64(megabytes) * 1024 * 1024;
     for (int i = 0; file.size() < target; ++i) {
-        QByteArray question = cyrillic(i, 9) + ' ' + cyrillic(i + 1, 12) + ' ' + QByteArray::number(i) + "?\r\n.\r\n";
+        QByteArray question =
+            cyrillic(i, 9) + ' ' + cyrillic(i + 1, 12) + ' ' + QByteArray::number(i) + "?\r\n.\r\n";
         for (int k = 1; k <= 4; ++k)
-            question += cyrillic(i + k, 8) + ' ' + cyrillic(i * k, 10) + (k < 4 ? "\r\n,0\r\n" : "\r\n.1\r\n");
+            question += cyrillic(i + k, 8) + ' ' + cyrillic(i * k, 10) +
+                        (k < 4 ? "\r\n,0\r\n" : "\r\n.1\r\n");
         file.write(question);
     }
     return 0;
@@ -266,6 +272,7 @@ int main(int argc, char* argv[])
         return answering(argc > 2 ? std::atoi(argv[2]) : 10'000);
     if (mode == u"large")
         return large();
-    std::fprintf(stderr, "usage: bench_inprocess answering | large | generate FILE MB | read FILE\n");
+    std::fprintf(stderr,
+                 "usage: bench_inprocess answering | large | generate FILE MB | read FILE\n");
     return 2;
 }

@@ -108,11 +108,12 @@ void Form1::Command1_Click()
         const int n = selectedAnswer.toInt();
         if (n < 1 || n > 4)
             throw TestError(TestError::Kind::SubscriptOutOfRange, m_testReader.location(),
-                 QStringLiteral("Ни один ответ не выбран."));
+                            QStringLiteral("Ни один ответ не выбран."));
         if (!addChecked(totalScore, answerScores[n - 1]))
-            throw TestError(TestError::Kind::Overflow, m_testReader.location(),
-                 QStringLiteral("Сумма баллов превысила 32767, а больше программа сосчитать не "
-                                "может. Уменьшите баллы или число вопросов."));
+            throw TestError(
+                TestError::Kind::Overflow, m_testReader.location(),
+                QStringLiteral("Сумма баллов превысила 32767, а больше программа сосчитать не "
+                               "может. Уменьшите баллы или число вопросов."));
         command1.setEnabled(false);
         resetForm();
         if (m_testReader.atEnd()) {

@@ -60,7 +60,8 @@ void Checker::error(const TestError& error)
 void Checker::noteUnassigned(const QString& text, int line, const QString& where)
 {
     if (text.contains(QChar::ReplacementCharacter))
-        warn(line, QStringLiteral("%1 содержит байты, которых нет в кодировке файла (показаны как «\uFFFD»).")
+        warn(line, QStringLiteral(
+                       "%1 содержит байты, которых нет в кодировке файла (показаны как «\uFFFD»).")
                        .arg(where));
 }
 
@@ -84,9 +85,10 @@ CheckReport Checker::run()
     }
     m_report.messages << summary() << warnings();
     if (m_bestTotal > MaxCounter)
-        m_report.messages << QStringLiteral("Предупреждение: наибольшая сумма баллов %1 больше %2: "
-                                            "у ученика, который её наберёт, программа остановится с "
-                                            "ошибкой «Переполнение».")
+        m_report.messages << QStringLiteral(
+                                 "Предупреждение: наибольшая сумма баллов %1 больше %2: "
+                                 "у ученика, который её наберёт, программа остановится с "
+                                 "ошибкой «Переполнение».")
                                  .arg(m_bestTotal)
                                  .arg(MaxCounter);
     return m_report;
@@ -98,7 +100,8 @@ void Checker::checkQuestion(int number)
     if (number > MaxCounter)
         error(TestError::tooManyQuestions({m_path, start, {}}));
     const QString text = m_reader.readQuestionText();
-    noteUnassigned(text, m_reader.location().lineNumber, QStringLiteral("Текст вопроса %1").arg(number));
+    noteUnassigned(text, m_reader.location().lineNumber,
+                   QStringLiteral("Текст вопроса %1").arg(number));
 
     int answers = 0;
     int bestScore = 0;
@@ -119,20 +122,23 @@ void Checker::checkQuestion(int number)
         if (!score)
             error(TestError::scoreNotADigit(ending));
         anyScores = anyScores || score.value_or(0) > 0;
-        noteUnassigned(answer.text, ending.lineNumber, QStringLiteral("Ответ %1 вопроса %2").arg(answers).arg(number));
+        noteUnassigned(answer.text, ending.lineNumber,
+                       QStringLiteral("Ответ %1 вопроса %2").arg(answers).arg(number));
         if (answer.text.isEmpty()) {
-            warn(ending.lineNumber, QStringLiteral("у ответа %1 вопроса %2 нет текста: его не покажут, "
-                                                   "выбрать его нельзя.")
-                                        .arg(answers)
-                                        .arg(number));
+            warn(ending.lineNumber,
+                 QStringLiteral("у ответа %1 вопроса %2 нет текста: его не покажут, "
+                                "выбрать его нельзя.")
+                     .arg(answers)
+                     .arg(number));
             continue;
         }
         anyShown = true;
         bestScore = std::max(bestScore, int(score.value_or(0)));
         if (shownTexts.contains(answer.text))
-            warn(ending.lineNumber, QStringLiteral("ответ %1 вопроса %2 повторяет текст другого ответа.")
-                                        .arg(answers)
-                                        .arg(number));
+            warn(ending.lineNumber,
+                 QStringLiteral("ответ %1 вопроса %2 повторяет текст другого ответа.")
+                     .arg(answers)
+                     .arg(number));
         shownTexts.insert(answer.text);
     } while (!answer.last);
 

@@ -39,7 +39,8 @@ int main(int argc, char* argv[])
         std::fputs("testcheck " TESTCHECK_VERSION "\n", stdout);
         return 0;
     }
-    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].startsWith(u'-') && arguments[0] != u"-")) {
+    if (arguments.size() > 1 ||
+        (arguments.size() == 1 && arguments[0].startsWith(u'-') && arguments[0] != u"-")) {
         std::fprintf(stderr, "testcheck: неверный вызов.\n%s", Usage);
         return UsageError;
     }

@@ -25,8 +25,9 @@ TestError TestError::fifthAnswer(Location ending)
 
 TestError TestError::tooManyQuestions(Location questionStart)
 {
-    return {Kind::Overflow, std::move(questionStart),
-            QStringLiteral("В тесте больше 32767 вопросов, а столько программа сосчитать не может.")};
+    return {
+        Kind::Overflow, std::move(questionStart),
+        QStringLiteral("В тесте больше 32767 вопросов, а столько программа сосчитать не может.")};
 }
 
 QString TestError::name() const

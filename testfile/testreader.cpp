@@ -64,15 +64,16 @@ void TestReader::open(const QString& path)
         failUnreadable(QStringLiteral("«test.txt» здесь — не обычный файл."));
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
-        failUnreadable(QStringLiteral("Файл есть, но его не удаётся открыть: %1.")
-                           .arg(m_file.errorString()));
+        failUnreadable(
+            QStringLiteral("Файл есть, но его не удаётся открыть: %1.").arg(m_file.errorString()));
 
     const QByteArray start = m_file.peek(3);
     if (start.startsWith("\xEF\xBB\xBF")) {
         m_file.skip(3);
         m_encoding = Encoding::Utf8;
-        m_decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                               QStringConverter::Flag::ConvertInitialBom);
+        m_decoder =
+            QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
     } else if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
         m_file.close();
         throw TestError(TestError::Kind::UnsupportedEncoding, {path, 0, {}},
@@ -123,7 +124,8 @@ QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView bloc
     int textStart = 0;
     QString text;
     while (readLine()) {
-        if (lineBuffer.startsWith(u'.') || (end == BlockEnd::CommaOrDot && lineBuffer.startsWith(u',')))
+        if (lineBuffer.startsWith(u'.') ||
+            (end == BlockEnd::CommaOrDot && lineBuffer.startsWith(u',')))
             return text;
         if (textStart == 0 && !isBlankText(lineBuffer))
             textStart = m_lineNumber;
@@ -305,15 +307,19 @@ bool TestReader::decideLineEndings()
 // The first line that holds a non-ASCII byte decides the encoding of the file.
 void TestReader::decideEncoding(QByteArrayView batch)
 {
-    const auto high = std::find_if(batch.begin(), batch.end(), [](char c) { return uchar(c) >= 0x80; });
+    const auto high =
+        std::find_if(batch.begin(), batch.end(), [](char c) { return uchar(c) >= 0x80; });
     if (high == batch.end())
         return;
-    const auto lineBegin = std::find_if(std::make_reverse_iterator(high), batch.rend(), isLineEnd).base();
+    const auto lineBegin =
+        std::find_if(std::make_reverse_iterator(high), batch.rend(), isLineEnd).base();
     const auto lineEnd = std::find_if(high, batch.end(), isLineEnd);
     const bool utf8 = isValidUtf8(QByteArrayView(lineBegin, lineEnd));
     m_encoding = utf8 ? Encoding::Utf8 : Encoding::Windows1251;
-    constexpr auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-    m_decoder = utf8 ? QStringDecoder(QStringConverter::Utf8, flags) : QStringDecoder("windows-1251", flags);
+    constexpr auto flags =
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    m_decoder = utf8 ? QStringDecoder(QStringConverter::Utf8, flags)
+                     : QStringDecoder("windows-1251", flags);
     if (!m_decoder.isValid())
         throw TestError(TestError::Kind::UnsupportedEncoding, location(),
                         QStringLiteral("Эта сборка программы не умеет читать кодировку "

@@ -73,7 +73,7 @@ private:
 
     QByteArray m_raw; // bytes read but not yet decoded
     bool m_rawEnded = false;
-    QString m_text;   // the decoded batch, whole lines only
+    QString m_text; // the decoded batch, whole lines only
     qsizetype m_textPos = 0;
 
     // The line read last, a view into m_text: lines are never copied, only

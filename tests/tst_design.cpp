@@ -28,8 +28,8 @@ const QColor Green(0xC0, 0xFF, 0xC0);
 const QColor LabelText(0x00, 0xC0, 0x00);
 const QColor OptionText(0x00, 0x80, 0x00);
 
-void addRow(const char* name, Variant variant, QRect geometry, QColor background, QColor text, Font font,
-            QString caption)
+void addRow(const char* name, Variant variant, QRect geometry, QColor background, QColor text,
+            Font font, QString caption)
 {
     QTest::addRow("%s %s", variant == Variant::A ? "A" : "B", name)
         << variant << QString::fromLatin1(name) << geometry << background << text << font.pixelSize
@@ -89,7 +89,8 @@ void DesignTest::controls_data()
     addRow("Option4", Variant::B, {24, 240, 513, 41}, Green, OptionText, Text, "Option4");
     addRow("Command1", Variant::B, {16, 304, 137, 41}, Yellow, none, Main, "Дальше");
     addRow("Command2", Variant::B, {520, 304, 33, 41}, Yellow, none, Exit, "\u0425");
-    addRow("Command3", Variant::B, {408, 304, 105, 41}, Yellow, none, {13, true, false}, "Об авторах");
+    addRow("Command3", Variant::B, {408, 304, 105, 41}, Yellow, none, {13, true, false},
+           "Об авторах");
 }
 
 void DesignTest::controls()
@@ -129,7 +130,8 @@ void DesignTest::controls()
         QCOMPARE(font.bold(), bold);
         QCOMPARE(font.italic(), italic);
         QCOMPARE(font.family(), designFamily());
-        QVERIFY(font.family() == u"MS Sans Serif" || QFont::substitutes(u"MS Sans Serif"_qs).contains(font.family()));
+        QVERIFY(font.family() == u"MS Sans Serif" ||
+                QFont::substitutes(u"MS Sans Serif"_qs).contains(font.family()));
         QVERIFY2(QFontMetrics(font).inFont(u'Ж'), qPrintable(QFontInfo(font).family()));
     }
 
@@ -147,8 +149,10 @@ void DesignTest::window_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QString>("nextCaption");
     QTest::addColumn<QString>("aboutTitle");
-    QTest::newRow("A") << Variant::A << QColor(0xFF, 0xFF, 0xC0) << "Следующий" << "Автор";
-    QTest::newRow("B") << Variant::B << QColor(0xC0, 0xFF, 0xC0) << "Дальше" << "Авторы";
+    QTest::newRow("A") << Variant::A << QColor(0xFF, 0xFF, 0xC0) << "Следующий"
+                       << "Автор";
+    QTest::newRow("B") << Variant::B << QColor(0xC0, 0xFF, 0xC0) << "Дальше"
+                       << "Авторы";
 }
 
 void DesignTest::window()

@@ -102,7 +102,8 @@ void Form1Test::startUpErrors_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<TestError::Kind>("kind");
     QTest::addColumn<int>("line");
-    QTest::newRow("empty file: past end at line 1") << QByteArray() << TestError::Kind::InputPastEnd << 1;
+    QTest::newRow("empty file: past end at line 1")
+        << QByteArray() << TestError::Kind::InputPastEnd << 1;
     QTest::newRow("unterminated introduction: past end at line 2")
         << QByteArray("T\r\nintro\r\n") << TestError::Kind::InputPastEnd << 2;
 }
@@ -134,7 +135,8 @@ void Form1Test::wholeTestShowsTheResults()
 
     QVERIFY(!form.error());
     QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
-    QCOMPARE(form.label()->text(), u"Результаты тестирования: \n  всего баллов:  2  из возможных    3"_qs);
+    QCOMPARE(form.label()->text(),
+             u"Результаты тестирования: \n  всего баллов:  2  из возможных    3"_qs);
     QCOMPARE(form.command(1)->text(), u"Ok"_qs);
     QCOMPARE(form.window().command(1).tag(), u"2"_qs);
     QVERIFY(form.command(1)->isEnabled());
@@ -156,7 +158,8 @@ void Form1Test::captionsNumberTheQuestions()
     QCOMPARE(form.window().windowTitle(), u"Вопрос   10"_qs);
     QCOMPARE(form.label()->text(), u"Question 10 "_qs);
     form.answer(1);
-    QCOMPARE(form.label()->text(), u"Результаты тестирования: \n  всего баллов:  10  из возможных    10"_qs);
+    QCOMPARE(form.label()->text(),
+             u"Результаты тестирования: \n  всего баллов:  10  из возможных    10"_qs);
 }
 
 void Form1Test::onlyTheLastChoiceIsScored()
@@ -194,7 +197,8 @@ void Form1Test::buttonsStillWorkOnTheResults()
     form.answer(1);
     QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
 
-    const ClosedBox about = closeNextBox([&] { QTest::mouseClick(form.command(3), Qt::LeftButton); });
+    const ClosedBox about =
+        closeNextBox([&] { QTest::mouseClick(form.command(3), Qt::LeftButton); });
     QCOMPARE(about.title, u"Автор"_qs);
     QCOMPARE(about.text, u"Авторы & соавторы"_qs);
     QCOMPARE(about.icon, QMessageBox::Information);
@@ -268,7 +272,8 @@ void Form1Test::longQuestionScrolls()
     QCOMPARE(form.option(1)->y(), form.label()->height() + 7);
     // The answers can still be reached, and nothing is drawn under the buttons.
     form.window().findChild<QScrollArea*>()->ensureWidgetVisible(form.option(2));
-    const QPoint onWindow = form.option(2)->mapTo(&form.window(), QPoint(0, form.option(2)->height()));
+    const QPoint onWindow =
+        form.option(2)->mapTo(&form.window(), QPoint(0, form.option(2)->height()));
     QVERIFY(onWindow.y() <= 288);
     form.answer(2);
     QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
@@ -301,16 +306,19 @@ void Form1Test::errorsDuringTheTest_data()
 
     const QByteArray first = "T\r\n.\r\nq1\r\n.\r\na\r\n.1\r\n";
     QTest::newRow("file ends inside an answer: past end at line 9")
-        << first + "q2\r\n.\r\nunfinished\r\n" << TestError::Kind::InputPastEnd << 9 << "Вопрос   2";
+        << first + "q2\r\n.\r\nunfinished\r\n"
+        << TestError::Kind::InputPastEnd << 9 << "Вопрос   2";
     QTest::newRow("file ends inside a question: past end at line 7")
-        << first + "q2\r\n" << TestError::Kind::InputPastEnd << 7 << "Вопрос   2";
+        << first + "q2\r\n"
+        << TestError::Kind::InputPastEnd << 7 << "Вопрос   2";
     QTest::newRow("letter as score: type mismatch at line 10")
-        << first + "q2\r\n.\r\na\r\n,x\r\n.1" << TestError::Kind::TypeMismatch << 10 << "Вопрос   2";
+        << first + "q2\r\n.\r\na\r\n,x\r\n.1" << TestError::Kind::TypeMismatch << 10
+        << "Вопрос   2";
     QTest::newRow("bare dot: type mismatch at line 9")
         << first + "q2\r\n.\r\n." << TestError::Kind::TypeMismatch << 9 << "Вопрос   2";
     QTest::newRow("fifth answer: subscript out of range at line 13")
-        << first + "q2\r\n.\r\n,1\r\n,1\r\n,1\r\n,1\r\n.x" << TestError::Kind::SubscriptOutOfRange << 13
-        << "Вопрос   2";
+        << first + "q2\r\n.\r\n,1\r\n,1\r\n,1\r\n,1\r\n.x" << TestError::Kind::SubscriptOutOfRange
+        << 13 << "Вопрос   2";
     QTest::newRow("text after the last question: past end at line 8")
         << first + "\r\nstray" << TestError::Kind::InputPastEnd << 8 << "Вопрос   2";
 }

@@ -7,7 +7,9 @@ static QString outcome(const QByteArray& bytes)
 {
     FormFixture form(bytes);
     auto failed = [&] {
-        return QStringLiteral("error:%1@%2").arg(int(form.error()->kind())).arg(form.error()->location().lineNumber);
+        return QStringLiteral("error:%1@%2")
+            .arg(int(form.error()->kind()))
+            .arg(form.error()->location().lineNumber);
     };
     if (form.error())
         return failed();
@@ -41,26 +43,30 @@ void HostileFilesTest::outcomes_data()
 
     QTest::newRow("empty file") << QByteArray() << error(Kind::InputPastEnd, 1);
     QTest::newRow("title only") << QByteArray("Title") << error(Kind::InputPastEnd, 2);
-    QTest::newRow("only a byte order mark") << QByteArray("\xEF\xBB\xBF") << error(Kind::InputPastEnd, 1);
+    QTest::newRow("only a byte order mark")
+        << QByteArray("\xEF\xBB\xBF") << error(Kind::InputPastEnd, 1);
     QTest::newRow("only Ctrl-Z") << QByteArray("\x1A") << error(Kind::InputPastEnd, 1);
-    QTest::newRow("UTF-16 byte order mark") << QByteArray("\xFF\xFET\0\r\0\n\0", 8)
-                                            << error(Kind::UnsupportedEncoding, 0);
+    QTest::newRow("UTF-16 byte order mark")
+        << QByteArray("\xFF\xFET\0\r\0\n\0", 8) << error(Kind::UnsupportedEncoding, 0);
     QTest::newRow("lone CR bytes") << QByteArray(1000, '\r') << error(Kind::InputPastEnd, 2);
-    QTest::newRow("a lone CR inside a CR LF file stays text") << QByteArray("T\r\n.\nq\r.\n.1")
-                                                              << "T||" + error(Kind::InputPastEnd, 5);
-    QTest::newRow("mixed line endings") << QByteArray("T\r\nintro\n.\r\nq\n.\r\na\n.1\r\n")
-                                        << "T|intro\n|results";
+    QTest::newRow("a lone CR inside a CR LF file stays text")
+        << QByteArray("T\r\n.\nq\r.\n.1") << "T||" + error(Kind::InputPastEnd, 5);
+    QTest::newRow("mixed line endings")
+        << QByteArray("T\r\nintro\n.\r\nq\n.\r\na\n.1\r\n") << "T|intro\n|results";
 
-    QTest::newRow("NUL bytes inside lines") << QByteArray("T\0t\r\nin\0tro\r\n.\r\nq\0\r\n.\r\na\0\r\n.1", 29)
-                                            << QStringLiteral("T%1t|in%1tro\n|results").arg(QChar(0));
-    QTest::newRow("unassigned Windows-1251 byte") << "T\x98\r\n\xC0\x98\r\n.\r\n" + question
-                                                  << "T\uFFFD|А\uFFFD\n|results";
-    QTest::newRow("broken UTF-8 in a UTF-8 file") << "\xD0\x94\r\n\xD0\r\n.\r\n" + question
-                                                  << "Д|\uFFFD\n|results";
-    QTest::newRow("a single line of 10 MB") << "T\r\n" + QByteArray(10'000'000, 'x') + "\r\n.\r\n" + question
-                                            << "T|xxxxxxxxxxxx|results";
+    QTest::newRow("NUL bytes inside lines")
+        << QByteArray("T\0t\r\nin\0tro\r\n.\r\nq\0\r\n.\r\na\0\r\n.1", 29)
+        << QStringLiteral("T%1t|in%1tro\n|results").arg(QChar(0));
+    QTest::newRow("unassigned Windows-1251 byte")
+        << "T\x98\r\n\xC0\x98\r\n.\r\n" + question << "T\uFFFD|А\uFFFD\n|results";
+    QTest::newRow("broken UTF-8 in a UTF-8 file")
+        << "\xD0\x94\r\n\xD0\r\n.\r\n" + question << "Д|\uFFFD\n|results";
+    QTest::newRow("a single line of 10 MB")
+        << "T\r\n" + QByteArray(10'000'000, 'x') + "\r\n.\r\n" + question
+        << "T|xxxxxxxxxxxx|results";
     QTest::newRow("an introduction of 100,000 lines")
-        << "T\r\n" + QByteArray("line\r\n").repeated(100'000) + ".\r\n" + question << "T|line\nline\nli|results";
+        << "T\r\n" + QByteArray("line\r\n").repeated(100'000) + ".\r\n" + question
+        << "T|line\nline\nli|results";
     QTest::newRow("100,000 blank lines after the last question")
         << "T\r\n.\r\n" + question + QByteArray("\r\n").repeated(100'000) << "T||results";
 }

@@ -26,7 +26,9 @@ static QString programStopsAt(const QByteArray& bytes)
     }
     if (!form.error())
         return u"none"_qs;
-    return QStringLiteral("%1@%2").arg(int(form.error()->kind())).arg(form.error()->location().lineNumber);
+    return QStringLiteral("%1@%2")
+        .arg(int(form.error()->kind()))
+        .arg(form.error()->location().lineNumber);
 }
 
 class TestCheckTest : public QObject {
@@ -49,20 +51,27 @@ void TestCheckTest::reports_data()
     QTest::addColumn<QStringList>("errors");
 
     QTest::newRow("good file: summary")
-        << QByteArray("Химия\r\n.\r\nq1\r\n.\r\na\r\n,0\r\nb\r\n.1\r\nq2\r\n.\r\na\r\n,2\r\nb\r\n,5\r\nc\r\n.0")
+        << QByteArray("Химия\r\n.\r\nq1\r\n.\r\na\r\n,0\r\nb\r\n.1\r\nq2\r\n.\r\na\r\n,2\r\nb\r\n,"
+                      "5\r\nc\r\n.0")
         << 0
-        << QStringList{"Тест: Химия", "Вопросов: 2", "Ответов в вопросах: 2, 3",
-                       "Наибольшая возможная сумма баллов: 6", "Кодировка: UTF-8",
+        << QStringList{"Тест: Химия",
+                       "Вопросов: 2",
+                       "Ответов в вопросах: 2, 3",
+                       "Наибольшая возможная сумма баллов: 6",
+                       "Кодировка: UTF-8",
                        "Концы строк: CR LF (Windows): 15"}
         << QStringList{};
     QTest::newRow("ASCII only") << QByteArray("T\r\n.\r\n.\r\n.1") << 0
-                                << QStringList{"Кодировка: только латиница и цифры (ASCII)"} << QStringList{};
+                                << QStringList{"Кодировка: только латиница и цифры (ASCII)"}
+                                << QStringList{};
     QTest::newRow("Windows-1251 with LF and CR LF")
-        << QByteArray("\xD2\n.\r\nq\n.\n.1\n") << 0 << QStringList{"Кодировка: Windows-1251", "Концы строк: CR LF (Windows): 1, LF (Unix): 4"}
+        << QByteArray("\xD2\n.\r\nq\n.\n.1\n") << 0
+        << QStringList{"Кодировка: Windows-1251", "Концы строк: CR LF (Windows): 1, LF (Unix): 4"}
         << QStringList{};
     QTest::newRow("UTF-8 with a byte it cannot decode")
         << QByteArray("\xD0\x94\r\n.\r\nq \xD0\r\n.\r\n.1") << 0
-        << QStringList{"Кодировка: UTF-8", "Предупреждение, строка 4: Текст вопроса 1 содержит байты"}
+        << QStringList{"Кодировка: UTF-8",
+                       "Предупреждение, строка 4: Текст вопроса 1 содержит байты"}
         << QStringList{};
     QTest::newRow("warnings: stuck question, all zero, duplicate, empty answer")
         << QByteArray("T\r\n.\r\nq1\r\n.\r\n,1\r\n.1\r\nq2\r\n.\r\nx\r\n,0\r\nx\r\n.0") << 0
@@ -71,13 +80,16 @@ void TestCheckTest::reports_data()
                        "Предупреждение, строка 5: у ответа 1 вопроса 1 нет текста",
                        "Предупреждение, строка 6: у ответа 2 вопроса 1 нет текста",
                        "Предупреждение, строка 7: все ответы вопроса 2 стоят 0 баллов",
-                       "Предупреждение, строка 12: ответ 2 вопроса 2 повторяет текст другого ответа"}
+                       "Предупреждение, строка 12: ответ 2 вопроса 2 повторяет текст другого "
+                       "ответа"}
         << QStringList{};
     QTest::newRow("errors that keep the structure are all reported")
-        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,x\r\n,1\r\n,2\r\n,3\r\nb\r\n.4\r\nq2\r\n.\r\n.\r\n") << 1
-        << QStringList{"Вопросов: 2", "Ответов в вопросах: 5, 1"}
-        << QStringList{"Несоответствие типа\n", "Строка 6: «,x»", "цифра балла", "Индекс вне диапазона\n",
-                       "Строка 11: «.4»", "Несоответствие типа\n", "Строка 14: «.»"};
+        << QByteArray(
+               "T\r\n.\r\nq\r\n.\r\na\r\n,x\r\n,1\r\n,2\r\n,3\r\nb\r\n.4\r\nq2\r\n.\r\n.\r\n")
+        << 1 << QStringList{"Вопросов: 2", "Ответов в вопросах: 5, 1"}
+        << QStringList{"Несоответствие типа\n",  "Строка 6: «,x»",  "цифра балла",
+                       "Индекс вне диапазона\n", "Строка 11: «.4»", "Несоответствие типа\n",
+                       "Строка 14: «.»"};
     QTest::newRow("an unfinished answer stops the check")
         << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,x\r\nb\r\n") << 1 << QStringList{}
         << QStringList{"Несоответствие типа\n", "Строка 6", "Чтение за концом файла\n", "Строка 7",
@@ -87,10 +99,11 @@ void TestCheckTest::reports_data()
         << QStringList{"Чтение за концом файла\n", "Строка 7"};
     QTest::newRow("total past the counter")
         << QByteArray("T\r\n.\r\n") + QByteArray("q\r\n.\r\na\r\n.9\r\n").repeated(3641) << 0
-        << QStringList{"Наибольшая возможная сумма баллов: 32769", "Предупреждение: наибольшая сумма баллов 32769"}
+        << QStringList{"Наибольшая возможная сумма баллов: 32769",
+                       "Предупреждение: наибольшая сумма баллов 32769"}
         << QStringList{};
     QTest::newRow("empty file") << QByteArray() << 1 << QStringList{}
-                                  << QStringList{"Чтение за концом файла\n", "Строка 1"};
+                                << QStringList{"Чтение за концом файла\n", "Строка 1"};
 }
 
 void TestCheckTest::reports()
@@ -149,7 +162,8 @@ void TestCheckTest::findsWhereProgramsStop()
     const TestError::Kind kind = TestError::Kind(stop[0].toInt());
     const QString first = report.errors.value(0);
     QVERIFY2(first.startsWith(TestError(kind, {}, {}).name() + u'\n'), qPrintable(first));
-    QVERIFY2(first.contains(QStringLiteral("Строка %1").arg(stop[1])), qPrintable(program + u' ' + first));
+    QVERIFY2(first.contains(QStringLiteral("Строка %1").arg(stop[1])),
+             qPrintable(program + u' ' + first));
 }
 
 void TestCheckTest::commandLine_data()
@@ -158,12 +172,18 @@ void TestCheckTest::commandLine_data()
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Использование: testcheck [ФАЙЛ]" << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "testcheck 1.0.0" << "";
-    QTest::newRow("unknown option") << QStringList{"--fix"} << 2 << "" << "неверный вызов";
-    QTest::newRow("two files") << QStringList{"a", "b"} << 2 << "" << "неверный вызов";
-    QTest::newRow("test.txt of the working folder") << QStringList{} << 0 << "Тест: Folder test" << "";
-    QTest::newRow("named file") << QStringList{"other.txt"} << 1 << "" << "Файл не найден";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Использование: testcheck [ФАЙЛ]"
+                          << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "testcheck 1.0.0"
+                             << "";
+    QTest::newRow("unknown option") << QStringList{"--fix"} << 2 << ""
+                                    << "неверный вызов";
+    QTest::newRow("two files") << QStringList{"a", "b"} << 2 << ""
+                               << "неверный вызов";
+    QTest::newRow("test.txt of the working folder") << QStringList{} << 0 << "Тест: Folder test"
+                                                    << "";
+    QTest::newRow("named file") << QStringList{"other.txt"} << 1 << ""
+                                << "Файл не найден";
 }
 
 void TestCheckTest::commandLine()

@@ -42,7 +42,8 @@ void CommandButton::showCaption()
         lines.append(m_caption);
     } else {
         for (const QString& word : m_caption.split(u' ')) {
-            if (!lines.isEmpty() && fontMetrics().horizontalAdvance(lines.back() + u' ' + word) <= room)
+            if (!lines.isEmpty() &&
+                fontMetrics().horizontalAdvance(lines.back() + u' ' + word) <= room)
                 lines.back() += u' ' + word;
             else
                 lines.append(word);

@@ -88,12 +88,10 @@ const Design& designOf(Variant variant)
 const QString& designFamily()
 {
     static const QString family = [] {
-        QFont::insertSubstitutions(DesignFamily, {QStringLiteral("Microsoft Sans Serif"),
-                                                  QStringLiteral("DejaVu Sans"),
-                                                  QStringLiteral("Liberation Sans"),
-                                                  QStringLiteral("Noto Sans"),
-                                                  QStringLiteral("FreeSans"),
-                                                  QStringLiteral("Arial")});
+        QFont::insertSubstitutions(
+            DesignFamily, {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
+                           QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
+                           QStringLiteral("FreeSans"), QStringLiteral("Arial")});
         if (QFontDatabase::hasFamily(DesignFamily))
             return DesignFamily;
         const QStringList substitutes = QFont::substitutes(DesignFamily);

@@ -19,8 +19,8 @@ struct FontDesign {
 struct ControlDesign {
     QRect geometry; // in the window's client area
     QColor background;
-    std::optional<QColor> text;      // none: the toolkit's default colour
-    std::optional<FontDesign> font;  // none: the toolkit's default font
+    std::optional<QColor> text;     // none: the toolkit's default colour
+    std::optional<FontDesign> font; // none: the toolkit's default font
     QString caption;
 };
 

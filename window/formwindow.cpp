@@ -129,7 +129,8 @@ void FormWindow::onClick(QAbstractButton& control, std::function<void()> handler
 // question's first answer instead, or back to the main button on the results.
 void FormWindow::focusAfterMainButton()
 {
-    const auto shown = std::ranges::find_if(m_options, [](OptionButton* o) { return !o->isHidden(); });
+    const auto shown =
+        std::ranges::find_if(m_options, [](OptionButton* o) { return !o->isHidden(); });
     if (shown != m_options.end())
         (*shown)->setFocus(Qt::OtherFocusReason);
     else if (command(1).isEnabled())
@@ -147,7 +148,8 @@ void FormWindow::centerOnScreen()
 void FormWindow::keyPressEvent(QKeyEvent* event)
 {
     const int number = event->key() - Qt::Key_0;
-    if (event->modifiers() == Qt::NoModifier && number >= 1 && number <= 4 && !event->isAutoRepeat()) {
+    if (event->modifiers() == Qt::NoModifier && number >= 1 && number <= 4 &&
+        !event->isAutoRepeat()) {
         OptionButton& chosen = option(number);
         if (!chosen.isHidden()) {
             chosen.setFocus(Qt::ShortcutFocusReason);

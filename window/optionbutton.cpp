@@ -98,7 +98,8 @@ void OptionButton::paintEvent(QPaintEvent*)
     painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
 
     const QRect textRect = captionRect();
-    const QPointF origin(textRect.left(), textRect.top() + (textRect.height() - m_captionHeight) / 2);
+    const QPointF origin(textRect.left(),
+                         textRect.top() + (textRect.height() - m_captionHeight) / 2);
     painter.setPen(palette().color(QPalette::WindowText));
     m_layout.draw(&painter, origin);
     if (hasFocus() && !m_caption.isEmpty()) {
@@ -106,7 +107,9 @@ void OptionButton::paintEvent(QPaintEvent*)
         focus.initFrom(this);
         focus.state |= QStyle::State_KeyboardFocusChange;
         focus.backgroundColor = palette().color(backgroundRole());
-        focus.rect = QRectF(origin, QSizeF(m_captionWidth, m_captionHeight)).toAlignedRect().adjusted(-1, 0, 1, 0);
+        focus.rect = QRectF(origin, QSizeF(m_captionWidth, m_captionHeight))
+                         .toAlignedRect()
+                         .adjusted(-1, 0, 1, 0);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }

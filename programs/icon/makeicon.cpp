@@ -25,12 +25,12 @@ bool writeIcon(const QImage& image, QFile& file)
 
     QDataStream out(&file);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << quint16(0) << quint16(1) << quint16(1);                         // icon directory
-    out << quint8(Side) << quint8(Side) << quint8(Colours) << quint8(0)    // its one entry
+    out << quint16(0) << quint16(1) << quint16(1);                      // icon directory
+    out << quint8(Side) << quint8(Side) << quint8(Colours) << quint8(0) // its one entry
         << quint16(1) << quint16(4) << imageBytes << quint32(6 + 16);
-    out << quint32(40) << qint32(Side) << qint32(2 * Side) << quint16(1)  // bitmap header
-        << quint16(4) << quint32(0) << quint32(Side * RowBytes + Side * MaskRowBytes)
-        << qint32(0) << qint32(0) << quint32(Colours) << quint32(0);
+    out << quint32(40) << qint32(Side) << qint32(2 * Side) << quint16(1) // bitmap header
+        << quint16(4) << quint32(0) << quint32(Side * RowBytes + Side * MaskRowBytes) << qint32(0)
+        << qint32(0) << quint32(Colours) << quint32(0);
     for (int i = 0; i < Colours; ++i) {
         const QRgb colour = i < indexed.colorCount() ? indexed.color(i) : 0;
         out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
