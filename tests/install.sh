@@ -4,6 +4,7 @@
 # entries.
 set -uo pipefail
 build=$1
+# shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
 
 expected=(
@@ -30,7 +31,7 @@ for program in "${!titles[@]}"; do
 done
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null) || fail "cpack failed"
-package=$(ls "$work"/package/*.deb 2>/dev/null | head -n 1)
+package=$(find "$work/package" -maxdepth 1 -name '*.deb' | head -n 1)
 if [ -z "$package" ]; then
     fail "no Debian package was built"
 else

@@ -4,6 +4,7 @@
 # shows its window. Runs under an X server of its own (tools/with-xvfb.sh).
 set -uo pipefail
 program=$1
+# shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
 
 # expect CASE FOLDER ERROR-NAME [RUNNER...]: starts the program in FOLDER,

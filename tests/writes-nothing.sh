@@ -5,13 +5,15 @@
 set -uo pipefail
 program=$1
 example=$2
+# shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
 
 # The toolkit may keep a runtime folder and a font cache; they live apart.
 mkdir -p "$work/home" "$work/toolkit" "$work/good" "$work/broken"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/toolkit/runtime" XDG_CACHE_HOME="$work/toolkit/cache" \
     XDG_CONFIG_HOME="$work/toolkit/config" XDG_DATA_HOME="$work/toolkit/data"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/toolkit"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$example" "$work/good/test.txt"
 printf 'Broken\r\n.\r\nq1\r\n.\r\na\r\n.1\r\nq2\r\n.\r\nb\r\n,x\r\n' > "$work/broken/test.txt"
 

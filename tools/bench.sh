@@ -23,6 +23,7 @@ echo
 
 # Start-up, measured from outside: start to the window being mapped.
 runs=${STARTUP_RUNS:-20}
+# shellcheck disable=SC2016 # the inner script expands its own arguments
 QT_QPA_PLATFORM=xcb "$root/tools/with-xvfb.sh" bash -c '
     cd "$1/examples/amines"
     for _ in $(seq "$2"); do
