@@ -54,7 +54,7 @@ QByteArray generatedTest(int questions)
     QByteArray bytes = "Benchmark\r\nA generated test.\r\n.\r\n";
     for (int i = 1; i <= questions; ++i) {
         bytes += questionText(i) + "\r\n.\r\n";
-        for (int k = 1; k <= 4; ++k)
+        for (int k = 1; k <= MaxAnswers; ++k)
             bytes += answerText(i, k) + (k < 4 ? "\r\n," : "\r\n.") + (k == 2 ? "1" : "0") + "\r\n";
     }
     return bytes;
@@ -117,7 +117,7 @@ struct Floor {
     {
         const QString question = QString::fromLatin1(questionText(i)) + u' ';
         QStringList answers;
-        for (int k = 1; k <= 4; ++k)
+        for (int k = 1; k <= MaxAnswers; ++k)
             answers << QString::fromLatin1(answerText(i, k)) + u' ';
         for (QRadioButton* option : options)
             option->hide();
@@ -139,7 +139,7 @@ struct Floor {
 
     QWidget window;
     QLabel* label = new QLabel(&window);
-    std::array<QRadioButton*, 4> options{};
+    std::array<QRadioButton*, MaxAnswers> options{};
 };
 
 int answering(int questions)
@@ -225,7 +225,7 @@ int generate(const QString& path, int megabytes)
     for (int i = 0; file.size() < target; ++i) {
         QByteArray question =
             cyrillic(i, 9) + ' ' + cyrillic(i + 1, 12) + ' ' + QByteArray::number(i) + "?\r\n.\r\n";
-        for (int k = 1; k <= 4; ++k)
+        for (int k = 1; k <= MaxAnswers; ++k)
             question += cyrillic(i + k, 8) + ' ' + cyrillic(i * k, 10) +
                         (k < 4 ? "\r\n,0\r\n" : "\r\n.1\r\n");
         file.write(question);
@@ -244,10 +244,13 @@ int read(const QString& path)
         reader.readTitle();
         reader.readIntro();
         do {
+            questions = nextQuestionNumber(int(questions), reader.location());
             reader.readQuestionText();
-            while (!reader.readAnswer().last) {
+            Answer answer;
+            for (int number = 1; !answer.last; ++number) {
+                answer = reader.readAnswer();
+                takeAnswer(answer, number, reader.location());
             }
-            ++questions;
         } while (!reader.atEnd());
     } catch (const TestError& error) {
         std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());

@@ -1,13 +1,13 @@
 #include "counters.h"
 
-#include <limits>
+#include <QtNumeric>
 
-bool addChecked(qint16& counter, int amount)
+bool addChecked(qint16& counter, qint16 amount)
 {
-    const int sum = counter + amount;
-    if (sum < std::numeric_limits<qint16>::min() || sum > std::numeric_limits<qint16>::max())
+    qint16 sum = 0;
+    if (qAddOverflow(counter, amount, &sum))
         return false;
-    counter = static_cast<qint16>(sum);
+    counter = sum;
     return true;
 }
 

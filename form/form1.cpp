@@ -14,13 +14,35 @@ constexpr float StackGap = 7;
 Form1::Form1(const Design& design, QString creditLine, FatalErrorHandler onFatalError)
     : m_design(design)
     , m_creditLine(std::move(creditLine))
-    , m_window(design, std::move(onFatalError))
+    , m_onFatalError(std::move(onFatalError))
+    , m_window(design)
 {
-    m_window.onClick(m_window.command(1), [this] { Command1_Click(); });
-    m_window.onClick(m_window.command(2), [this] { Command2_Click(); });
-    m_window.onClick(m_window.command(3), [this] { Command3_Click(); });
-    for (int number = 1; number <= 4; ++number)
+    m_window.onClick(m_window.command(1), [this] {
+        if (completes(&Form1::Command1_Click))
+            m_window.focusAfterMainButton();
+    });
+    m_window.onClick(m_window.command(2), [this] { completes(&Form1::Command2_Click); });
+    m_window.onClick(m_window.command(3), [this] { completes(&Form1::Command3_Click); });
+    for (int number = 1; number <= MaxAnswers; ++number)
         m_window.onClick(m_window.option(number), [this, number] { Option_Click(number); });
+}
+
+// Runs a click's handler; returns false when it raised a fatal error, which
+// has then gone to the program's handler.
+bool Form1::completes(void (Form1::*handler)())
+{
+    try {
+        (this->*handler)();
+        return true;
+    } catch (const TestError& error) {
+        m_onFatalError(error);
+        return false;
+    }
+}
+
+Location Form1::whereReadLast() const
+{
+    return m_testReader.location();
 }
 
 void Form1::Initialize()
@@ -44,30 +66,25 @@ void Form1::info()
 
 void Form1::resetForm()
 {
-    for (int number = 1; number <= 4; ++number)
+    for (int number = 1; number <= MaxAnswers; ++number)
         m_window.option(number).setVisible(false);
-    for (int number = 1; number <= 4; ++number)
+    for (int number = 1; number <= MaxAnswers; ++number)
         m_window.option(number).setCaption(QString());
-    for (int number = 1; number <= 4; ++number)
+    for (int number = 1; number <= MaxAnswers; ++number)
         m_window.option(number).clearSelection();
 }
 
 void Form1::VoprosToScr()
 {
-    const Location questionStart{testPath, m_testReader.location().lineNumber + 1, {}};
-    if (!addChecked(questionNumber, 1))
-        throw TestError::tooManyQuestions(questionStart);
+    const Location questionStart{testPath, whereReadLast().lineNumber + 1, {}};
+    questionNumber = qint16(nextQuestionNumber(questionNumber, questionStart));
     m_window.setCaption(QStringLiteral("Вопрос  ") + signedNumber(questionNumber));
     m_window.label().setCaption(m_testReader.readQuestionText());
 
     for (int i = 1;; ++i) {
         const Answer answer = m_testReader.readAnswer();
-        if (i > 4)
-            throw TestError::fifthAnswer(m_testReader.location());
-        const std::optional<qint16> score = scoreOf(answer);
-        if (!score)
-            throw TestError::scoreNotADigit(m_testReader.location());
-        answerScores[i - 1] = *score;
+        const qint16 score = takeAnswer(answer, i, whereReadLast());
+        answerScores[i - 1] = score;
         m_window.option(i).setCaption(answer.text);
         if (answer.last)
             break;
@@ -75,7 +92,7 @@ void Form1::VoprosToScr()
 
     float aboveTop = m_window.label().top();
     float aboveHeight = float(m_window.label().height());
-    for (int number = 1; number <= 4; ++number) {
+    for (int number = 1; number <= MaxAnswers; ++number) {
         OptionButton& option = m_window.option(number);
         if (!option.caption().isEmpty()) {
             option.setTop(aboveHeight + aboveTop + StackGap);
@@ -106,14 +123,10 @@ void Form1::Command1_Click()
         command1.setCaption(m_design.nextCaption);
     } else if (phase == u"1") {
         const int n = selectedAnswer.toInt();
-        if (n < 1 || n > 4)
-            throw TestError(TestError::Kind::SubscriptOutOfRange, m_testReader.location(),
-                            QStringLiteral("Ни один ответ не выбран."));
+        if (n < 1 || n > MaxAnswers)
+            throw TestError::noAnswerChosen(whereReadLast());
         if (!addChecked(totalScore, answerScores[n - 1]))
-            throw TestError(
-                TestError::Kind::Overflow, m_testReader.location(),
-                QStringLiteral("Сумма баллов превысила 32767, а больше программа сосчитать не "
-                               "может. Уменьшите баллы или число вопросов."));
+            throw TestError::totalScoreOverflow(whereReadLast());
         command1.setEnabled(false);
         resetForm();
         if (m_testReader.atEnd()) {

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to TestReader as "test.txt" and reads them exactly as
 // a program does: title, introduction, then each question's text and answers
-// until its last, taking each score and applying the four-answer limit, and
-// asking for the end after each question. Every error must be a TestError.
+// until its last, taking each answer as a run stores it, and asking for the
+// end after each question. Every error must be a TestError.
 
 #include "testreader.h"
 
@@ -14,20 +14,17 @@
 
 namespace {
 
-constexpr int MaxAnswers = 4;
-constexpr int MaxQuestions = 32767;
-
 void takeTest(TestReader& reader, const QString& path)
 {
     reader.open(path);
     reader.readTitle();
     reader.readIntro();
-    for (int questions = 1; questions <= MaxQuestions; ++questions) {
+    for (int questions = 0;;) {
+        questions = nextQuestionNumber(questions, reader.location());
         reader.readQuestionText();
         for (int answers = 1;; ++answers) {
             const Answer answer = reader.readAnswer();
-            if (answers > MaxAnswers || !scoreOf(answer))
-                return;
+            takeAnswer(answer, answers, reader.location());
             if (answer.last)
                 break;
         }

@@ -6,24 +6,36 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// Tells the test's author what went wrong, on standard error for a program
+// started from a terminal or a script and in a modal box, then ends the
+// process at once: leaving the event loop would still deliver input already
+// queued, such as a click on the exit button. Nothing is stored.
+[[noreturn]] void endWithError(const TestError& error)
+{
+    const QString description = error.description();
+    std::fprintf(stderr, "%s\n", description.toUtf8().constData());
+    std::fflush(stderr);
+    showError(error.name(), description);
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
 
 int runProgram(int argc, char* argv[], Variant variant, const QString& creditLine)
 {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/testprogram.xpm")));
 
-    // A fatal error ends the process at once: leaving the event loop would
-    // still deliver input already queued, such as a click on the exit button.
-    Form1 form(designOf(variant), creditLine, [](const TestError& error) {
-        reportFatalError(error);
-        std::_Exit(EXIT_FAILURE);
-    });
+    Form1 form(designOf(variant), creditLine, endWithError);
     try {
         form.Initialize();
     } catch (const TestError& error) {
-        reportFatalError(error);
-        return 1;
+        endWithError(error);
     }
     form.window().centerOnScreen();
     form.window().show();

@@ -4,12 +4,7 @@
 
 #include <QSet>
 
-#include <limits>
-
 namespace {
-
-constexpr int MaxAnswers = 4;
-constexpr int MaxCounter = std::numeric_limits<qint16>::max();
 
 class Checker {
 public:
@@ -84,21 +79,24 @@ CheckReport Checker::run()
         return m_report;
     }
     m_report.messages << summary() << warnings();
-    if (m_bestTotal > MaxCounter)
+    if (m_bestTotal > MaxTotalScore)
         m_report.messages << QStringLiteral(
                                  "Предупреждение: наибольшая сумма баллов %1 больше %2: "
                                  "у ученика, который её наберёт, программа остановится с "
                                  "ошибкой «Переполнение».")
                                  .arg(m_bestTotal)
-                                 .arg(MaxCounter);
+                                 .arg(MaxTotalScore);
     return m_report;
 }
 
 void Checker::checkQuestion(int number)
 {
     const int start = m_reader.location().lineNumber + 1;
-    if (number > MaxCounter)
-        error(TestError::tooManyQuestions({m_path, start, {}}));
+    try {
+        nextQuestionNumber(number - 1, {m_path, start, {}});
+    } catch (const TestError& tooMany) {
+        error(tooMany);
+    }
     const QString text = m_reader.readQuestionText();
     noteUnassigned(text, m_reader.location().lineNumber,
                    QStringLiteral("Текст вопроса %1").arg(number));
@@ -113,14 +111,17 @@ void Checker::checkQuestion(int number)
         answer = m_reader.readAnswer();
         ++answers;
         const Location ending = m_reader.location();
-        if (answers > MaxAnswers) {
-            if (answers == MaxAnswers + 1) // where a program stops
-                error(TestError::fifthAnswer(ending));
-            continue;
+        std::optional<qint16> score;
+        try {
+            score = takeAnswer(answer, answers, ending);
+        } catch (const TestError& wrong) {
+            if (wrong.kind() == TestError::Kind::SubscriptOutOfRange) {
+                if (answers == MaxAnswers + 1) // where a program stops
+                    error(wrong);
+                continue;
+            }
+            error(wrong);
         }
-        const std::optional<qint16> score = scoreOf(answer);
-        if (!score)
-            error(TestError::scoreNotADigit(ending));
         anyScores = anyScores || score.value_or(0) > 0;
         noteUnassigned(answer.text, ending.lineNumber,
                        QStringLiteral("Ответ %1 вопроса %2").arg(answers).arg(number));

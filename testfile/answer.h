@@ -1,8 +1,11 @@
 #pragma once
 
+#include "testerror.h"
+
 #include <QChar>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 // One answer as the test file gives it. The score stays the raw character of
@@ -14,5 +17,17 @@ struct Answer {
     bool last = false;              // the ending line began with "."
 };
 
-// The value of a score character: a decimal digit 0 to 9, or nothing.
-std::optional<qint16> scoreOf(const Answer& answer);
+// What a test may hold: the counters of a run are signed 16-bit numbers.
+inline constexpr int MaxAnswers = 4;
+inline constexpr int MaxQuestions = std::numeric_limits<qint16>::max();
+inline constexpr int MaxTotalScore = std::numeric_limits<qint16>::max();
+
+// Takes the number-th answer of a question (the first is 1) as a run stores
+// it and returns its score. A fifth answer is out of range before its score
+// is looked at; a score must be one decimal digit. Throws
+// SubscriptOutOfRange or TypeMismatch, located at the answer's ending line.
+qint16 takeAnswer(const Answer& answer, int number, const Location& ending);
+
+// The number of the question after count questions; throws Overflow, located
+// where that question starts, when there can be no such number.
+int nextQuestionNumber(int count, const Location& questionStart);

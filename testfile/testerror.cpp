@@ -2,11 +2,118 @@
 
 #include <QDir>
 
+namespace {
+
+// How each block of the file is named in the messages about it, in the
+// grammatical gender of its noun.
+struct BlockNames {
+    QString missing;    // the file ended where the block should begin
+    QString unfinished; // the block began but never ended
+};
+
+const QString DotEnding = QStringLiteral("строкой, которая начинается с точки «.»");
+const QString AnswerEnding =
+    QStringLiteral("строкой, которая начинается с «,» (будут ещё ответы) или «.» (последний ответ "
+                   "вопроса), а сразу за ней — цифра балла");
+const QString EndedEarly =
+    QStringLiteral("файл кончился раньше, чем встретилась строка окончания.");
+
+BlockNames namesOf(BlockKind kind)
+{
+    switch (kind) {
+    case BlockKind::Intro:
+        return {QStringLiteral("Файл закончился, а здесь ожидалось вступление. Оно должно "
+                               "заканчиваться ") +
+                    DotEnding + u'.',
+                QStringLiteral("Вступление, которое начинается в этой строке, не закончено: ") +
+                    EndedEarly + QStringLiteral(" Оно должно заканчиваться ") + DotEnding + u'.'};
+    case BlockKind::QuestionText:
+        return {QStringLiteral("Файл закончился, а здесь ожидался текст вопроса. Он должен "
+                               "заканчиваться ") +
+                    DotEnding + u'.',
+                QStringLiteral("Текст вопроса, который начинается в этой строке, не закончен: ") +
+                    EndedEarly + QStringLiteral(" Он должен заканчиваться ") + DotEnding + u'.'};
+    case BlockKind::Answer:
+        return {QStringLiteral("Файл закончился, а здесь ожидался ответ. Он должен "
+                               "заканчиваться ") +
+                    AnswerEnding + u'.',
+                QStringLiteral("Ответ, который начинается в этой строке, не закончен: ") +
+                    EndedEarly + QStringLiteral(" Он должен заканчиваться ") + AnswerEnding + u'.'};
+    }
+    return {};
+}
+
+Location fileOnly(const QString& path)
+{
+    return {path, 0, {}};
+}
+
+} // namespace
+
 TestError::TestError(Kind kind, Location location, QString explanation)
     : m_kind(kind)
     , m_location(std::move(location))
     , m_explanation(std::move(explanation))
 {
+}
+
+TestError TestError::fileNotFound(const QString& path)
+{
+    return {Kind::FileNotFound, fileOnly(path),
+            QStringLiteral("В папке, из которой запущена программа, нет файла «test.txt». "
+                           "Запустите программу из папки с тестом.")};
+}
+
+TestError TestError::fileIsFolder(const QString& path)
+{
+    return {Kind::FileUnreadable, fileOnly(path),
+            QStringLiteral("«test.txt» здесь — папка, а не файл.")};
+}
+
+TestError TestError::notARegularFile(const QString& path)
+{
+    return {Kind::FileUnreadable, fileOnly(path),
+            QStringLiteral("«test.txt» здесь — не обычный файл.")};
+}
+
+TestError TestError::cannotOpen(const QString& path, const QString& systemReason)
+{
+    return {Kind::FileUnreadable, fileOnly(path),
+            QStringLiteral("Файл есть, но его не удаётся открыть: %1.").arg(systemReason)};
+}
+
+TestError TestError::cannotReadOn(const QString& path, const QString& systemReason)
+{
+    return {Kind::FileUnreadable, fileOnly(path),
+            QStringLiteral("Файл не удаётся дочитать: %1.").arg(systemReason)};
+}
+
+TestError TestError::utf16(const QString& path)
+{
+    return {Kind::UnsupportedEncoding, fileOnly(path),
+            QStringLiteral("Файл сохранён в кодировке UTF-16. Сохраните его в кодировке UTF-8 "
+                           "или Windows-1251.")};
+}
+
+TestError TestError::noWindows1251Decoder(Location where)
+{
+    return {Kind::UnsupportedEncoding, std::move(where),
+            QStringLiteral("Эта сборка программы не умеет читать кодировку Windows-1251. "
+                           "Сохраните тест в кодировке UTF-8.")};
+}
+
+TestError TestError::emptyFile(const QString& path)
+{
+    return {Kind::InputPastEnd,
+            {path, 1, {}},
+            QStringLiteral("Файл пуст: в первой строке должно стоять название теста, дальше — "
+                           "вступление и вопросы.")};
+}
+
+TestError TestError::unfinishedBlock(BlockKind kind, bool started, Location where)
+{
+    const BlockNames names = namesOf(kind);
+    return {Kind::InputPastEnd, std::move(where), started ? names.unfinished : names.missing};
 }
 
 TestError TestError::scoreNotADigit(Location ending)
@@ -30,9 +137,27 @@ TestError TestError::tooManyQuestions(Location questionStart)
         QStringLiteral("В тесте больше 32767 вопросов, а столько программа сосчитать не может.")};
 }
 
+TestError TestError::noAnswerChosen(Location where)
+{
+    return {Kind::SubscriptOutOfRange, std::move(where),
+            QStringLiteral("Ни один ответ не выбран.")};
+}
+
+TestError TestError::totalScoreOverflow(Location where)
+{
+    return {Kind::Overflow, std::move(where),
+            QStringLiteral("Сумма баллов превысила 32767, а больше программа сосчитать не может. "
+                           "Уменьшите баллы или число вопросов.")};
+}
+
 QString TestError::name() const
 {
-    switch (m_kind) {
+    return nameOf(m_kind);
+}
+
+QString TestError::nameOf(Kind kind)
+{
+    switch (kind) {
     case Kind::FileNotFound:
         return QStringLiteral("Файл не найден");
     case Kind::FileUnreadable:
@@ -55,11 +180,11 @@ QString TestError::description() const
 {
     QString text = name() + u'\n';
     if (!m_location.path.isEmpty())
-        text += QStringLiteral("Файл: %1\n").arg(QDir::toNativeSeparators(m_location.path));
+        text += QStringLiteral("Файл: ") + QDir::toNativeSeparators(m_location.path) + u'\n';
     if (m_location.lineNumber > 0) {
-        text += QStringLiteral("Строка %1").arg(m_location.lineNumber);
+        text += QStringLiteral("Строка ") + QString::number(m_location.lineNumber);
         if (m_location.line)
-            text += QStringLiteral(": «%1»").arg(*m_location.line);
+            text += QStringLiteral(": «") + *m_location.line + u'»';
         text += u'\n';
     }
     return text + m_explanation;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "blockkind.h"
+
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -15,26 +18,44 @@ struct Location {
 
 // The one error type of the system. Every error is fatal: it is raised where
 // the fault is found and reported once, by the window layer, which then ends
-// the program.
+// the program. Each error is made by one of the factories below, which hold
+// every text the reader and the form tell the test's author.
 class TestError {
+    Q_GADGET
+
 public:
     enum class Kind {
         FileNotFound,        // no "test.txt" in the working directory
         FileUnreadable,      // "test.txt" exists but is a folder or may not be read
-        UnsupportedEncoding, // the file is UTF-16, which the reader does not take
+        UnsupportedEncoding, // the file is in an encoding the reader does not take
         InputPastEnd,        // the file ended where more was expected
         TypeMismatch,        // an answer's score is not a digit
-        SubscriptOutOfRange, // a fifth answer in one question
+        SubscriptOutOfRange, // a fifth answer in one question, or none chosen
         Overflow,            // a 16-bit counter left its range
     };
+    Q_ENUM(Kind)
 
-    TestError(Kind kind, Location location, QString explanation);
+    // Opening and reading the file.
+    static TestError fileNotFound(const QString& path);
+    static TestError fileIsFolder(const QString& path);
+    static TestError notARegularFile(const QString& path);
+    static TestError cannotOpen(const QString& path, const QString& systemReason);
+    static TestError cannotReadOn(const QString& path, const QString& systemReason);
+    static TestError utf16(const QString& path);
+    static TestError noWindows1251Decoder(Location where);
 
-    // The errors of taking a test's answers, as the programs and the checker
-    // both report them.
+    // The file's structure.
+    static TestError emptyFile(const QString& path);
+    // A block the file ended in: started is false when not one of its lines
+    // was there, and then where is the line the block should have begun on.
+    static TestError unfinishedBlock(BlockKind kind, bool started, Location where);
+
+    // Taking a test's answers, as the programs and the checker report them.
     static TestError scoreNotADigit(Location ending);
     static TestError fifthAnswer(Location ending);
     static TestError tooManyQuestions(Location questionStart);
+    static TestError noAnswerChosen(Location where);
+    static TestError totalScoreOverflow(Location where);
 
     Kind kind() const { return m_kind; }
     const Location& location() const { return m_location; }
@@ -42,10 +63,13 @@ public:
 
     // The error's Russian name, as the message box's title shows it.
     QString name() const;
+    static QString nameOf(Kind kind);
     // The full report for the test's author: the name, where, and why.
     QString description() const;
 
 private:
+    TestError(Kind kind, Location location, QString explanation);
+
     Kind m_kind;
     Location m_location;
     QString m_explanation;

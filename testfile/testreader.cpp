@@ -1,6 +1,7 @@
 #include "testreader.h"
 
-#include <QFileInfo>
+#include "openfile.h"
+
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace {
 constexpr qsizetype ChunkSize = 256 * 1024;
 constexpr char CtrlZ = '\x1A';
 constexpr char16_t Unassigned1251 = 0x98; // ICU decodes it as the control U+0098
-constexpr QStringView CrLf = u"\r\n";
-constexpr QStringView Space = u" ";
 
 bool isBlank(char16_t c)
 {
@@ -53,19 +52,7 @@ void TestReader::open(const QString& path)
     m_lineNumber = 0;
     m_endingCounts = {};
 
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw TestError(TestError::Kind::FileNotFound, {path, 0, {}},
-                        QStringLiteral("В папке, из которой запущена программа, нет файла "
-                                       "«test.txt». Запустите программу из папки с тестом."));
-    if (info.isDir())
-        failUnreadable(QStringLiteral("«test.txt» здесь — папка, а не файл."));
-    if (!info.isFile())
-        failUnreadable(QStringLiteral("«test.txt» здесь — не обычный файл."));
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly))
-        failUnreadable(
-            QStringLiteral("Файл есть, но его не удаётся открыть: %1.").arg(m_file.errorString()));
+    openTestFile(m_file, path);
 
     const QByteArray start = m_file.peek(3);
     if (start.startsWith("\xEF\xBB\xBF")) {
@@ -76,47 +63,38 @@ void TestReader::open(const QString& path)
                                                        QStringConverter::Flag::ConvertInitialBom);
     } else if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
         m_file.close();
-        throw TestError(TestError::Kind::UnsupportedEncoding, {path, 0, {}},
-                        QStringLiteral("Файл сохранён в кодировке UTF-16. Сохраните его в "
-                                       "кодировке UTF-8 или Windows-1251."));
+        throw TestError::utf16(path);
     }
-}
-
-void TestReader::failUnreadable(const QString& why) const
-{
-    throw TestError(TestError::Kind::FileUnreadable, {m_path, 0, {}}, why);
 }
 
 QString TestReader::readTitle()
 {
     if (!readLine())
-        throw TestError(TestError::Kind::InputPastEnd, {m_path, 1, {}},
-                        QStringLiteral("Файл пуст: в первой строке должно стоять название теста, "
-                                       "дальше — вступление и вопросы."));
+        throw TestError::emptyFile(m_path);
     return lineBuffer.toString();
 }
 
 QString TestReader::readIntro()
 {
-    return readBlock(BlockEnd::Dot, CrLf, u"Вступление");
+    return readBlock(IntroRule);
 }
 
 QString TestReader::readQuestionText()
 {
-    return readBlock(BlockEnd::Dot, Space, u"Текст вопроса");
+    return readBlock(QuestionTextRule);
 }
 
 Answer TestReader::readAnswer()
 {
     Answer answer;
-    answer.text = readBlock(BlockEnd::CommaOrDot, Space, u"Ответ");
+    answer.text = readBlock(AnswerRule);
     if (lineBuffer.size() > 1)
         answer.scoreChar = lineBuffer[1];
     answer.last = lineBuffer.startsWith(u'.');
     return answer;
 }
 
-QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView blockName)
+QString TestReader::readBlock(const BlockRule& rule)
 {
     // An unfinished block is reported where its text starts, past any blank
     // lines before it.
@@ -124,33 +102,20 @@ QString TestReader::readBlock(BlockEnd end, QStringView joiner, QStringView bloc
     int textStart = 0;
     QString text;
     while (readLine()) {
-        if (lineBuffer.startsWith(u'.') ||
-            (end == BlockEnd::CommaOrDot && lineBuffer.startsWith(u',')))
+        if (lineBuffer.startsWith(u'.') || (rule.endsAtComma && lineBuffer.startsWith(u',')))
             return text;
         if (textStart == 0 && !isBlankText(lineBuffer))
             textStart = m_lineNumber;
         if (text.isEmpty()) {
-            text = lineBuffer % joiner; // most blocks are one line: one allocation
+            text = lineBuffer % rule.joiner; // most blocks are one line: one allocation
         } else {
             text += lineBuffer;
-            text += joiner;
+            text += rule.joiner;
         }
     }
-    const QString ending = end == BlockEnd::Dot
-                               ? QStringLiteral("строкой, которая начинается с точки «.»")
-                               : QStringLiteral("строкой, которая начинается с «,» (будут ещё "
-                                                "ответы) или «.» (последний ответ вопроса), "
-                                                "а сразу за ней — цифра балла");
-    const int firstLine = textStart > 0 ? textStart : blockStart;
-    const QString why = m_lineNumber < blockStart
-                            ? QStringLiteral("Файл закончился, а здесь ожидался %1. Он должен "
-                                             "заканчиваться %2.")
-                                  .arg(blockName.toString().toLower(), ending)
-                            : QStringLiteral("%1, который начинается в этой строке, не закончен: "
-                                             "файл кончился раньше, чем встретилась строка "
-                                             "окончания. Блок должен заканчиваться %2.")
-                                  .arg(blockName, ending);
-    throw TestError(TestError::Kind::InputPastEnd, {m_path, firstLine, {}}, why);
+    const bool started = m_lineNumber >= blockStart;
+    throw TestError::unfinishedBlock(rule.kind, started,
+                                     {m_path, textStart > 0 ? textStart : blockStart, {}});
 }
 
 bool TestReader::atEnd()
@@ -321,9 +286,7 @@ void TestReader::decideEncoding(QByteArrayView batch)
     m_decoder = utf8 ? QStringDecoder(QStringConverter::Utf8, flags)
                      : QStringDecoder("windows-1251", flags);
     if (!m_decoder.isValid())
-        throw TestError(TestError::Kind::UnsupportedEncoding, location(),
-                        QStringLiteral("Эта сборка программы не умеет читать кодировку "
-                                       "Windows-1251. Сохраните тест в кодировке UTF-8."));
+        throw TestError::noWindows1251Decoder(location());
 }
 
 void TestReader::readRawChunk()
@@ -332,7 +295,7 @@ void TestReader::readRawChunk()
     m_raw.resize(kept + ChunkSize);
     const qint64 count = m_file.read(m_raw.data() + kept, ChunkSize);
     if (count < 0)
-        failUnreadable(QStringLiteral("Файл не удаётся дочитать: %1.").arg(m_file.errorString()));
+        throw TestError::cannotReadOn(m_path, m_file.errorString());
     m_raw.resize(kept + count);
     const qsizetype eof = m_raw.indexOf(CtrlZ, kept);
     if (eof >= 0)

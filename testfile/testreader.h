@@ -1,6 +1,7 @@
 #pragma once
 
 #include "answer.h"
+#include "blockkind.h"
 #include "testerror.h"
 
 #include <QByteArray>
@@ -52,9 +53,7 @@ public:
     const LineEndingCounts& lineEndingCounts() const { return m_endingCounts; }
 
 private:
-    enum class BlockEnd { Dot, CommaOrDot };
-
-    QString readBlock(BlockEnd end, QStringView joiner, QStringView blockName);
+    QString readBlock(const BlockRule& rule);
     bool readLine();
     qsizetype lineEndFrom(qsizetype position) const;
     bool decodeNextBatch();
@@ -63,7 +62,6 @@ private:
     void decideEncoding(QByteArrayView batch);
     void readRawChunk();
     bool restOfFileIsBlank();
-    [[noreturn]] void failUnreadable(const QString& why) const;
 
     QString m_path;
     QFile m_file;

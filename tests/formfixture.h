@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 // A Form1 started on a test file of its own, in its own working folder, with
@@ -50,6 +51,33 @@ public:
         return window().findChild<QRadioButton*>(QStringLiteral("Option%1").arg(number));
     }
     QScrollBar* scrollBar() { return window().findChild<QScrollArea*>()->verticalScrollBar(); }
+
+    // Shows the window and starts the test with the main button.
+    void begin()
+    {
+        show();
+        QTest::mouseClick(command(1), Qt::LeftButton);
+    }
+
+    bool atResults() { return window().windowTitle() == u"Результат"; }
+
+    // Answers question after question, each with the answer chooseAnswer
+    // names, until the results show or an error stops the test.
+    template <typename ChooseAnswer>
+    void playToTheEnd(ChooseAnswer chooseAnswer)
+    {
+        while (!error() && !atResults())
+            answer(std::invoke(chooseAnswer, *this));
+    }
+
+    // The number of the first shown answer, or 4 when none shows.
+    int firstShownAnswer()
+    {
+        int shown = 1;
+        while (shown < 4 && option(shown)->isHidden())
+            ++shown;
+        return shown;
+    }
 
     // Chooses an answer and confirms it, as a user does with the mouse.
     void answer(int number)

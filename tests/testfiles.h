@@ -1,7 +1,10 @@
 #pragma once
 
+#include "testerror.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QMetaEnum>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,3 +24,17 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// An error as one word of an outcome: "error:" with its kind's name and its
+// line, as "error:InputPastEnd@7".
+inline QString errorOutcome(TestError::Kind kind, int line)
+{
+    return QStringLiteral("error:%1@%2")
+        .arg(QString::fromLatin1(QMetaEnum::fromType<TestError::Kind>().valueToKey(int(kind))))
+        .arg(line);
+}
+
+inline QString errorOutcome(const TestError& error)
+{
+    return errorOutcome(error.kind(), error.location().lineNumber);
+}

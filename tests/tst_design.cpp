@@ -105,7 +105,7 @@ void DesignTest::controls()
     QFETCH(bool, italic);
     QFETCH(QString, caption);
 
-    FormWindow window(designOf(variant), [](const TestError&) {});
+    FormWindow window(designOf(variant));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget* widget = control(window, name);
@@ -162,7 +162,7 @@ void DesignTest::window()
     QFETCH(QString, nextCaption);
     QFETCH(QString, aboutTitle);
 
-    FormWindow window(designOf(variant), [](const TestError&) {});
+    FormWindow window(designOf(variant));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.size(), QSize(551, 352));
@@ -185,7 +185,7 @@ void DesignTest::window()
 
 void DesignTest::tabOrderStartsAtTheMainButton()
 {
-    FormWindow window(designOf(Variant::B), [](const TestError&) {});
+    FormWindow window(designOf(Variant::B));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.focusWidget(), &window.command(1));

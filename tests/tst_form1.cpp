@@ -122,8 +122,7 @@ void Form1Test::startUpErrors()
 void Form1Test::wholeTestShowsTheResults()
 {
     FormFixture form(ThreeQuestions);
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     QCOMPARE(form.command(1)->text(), u"Следующий"_qs);
     QCOMPARE(form.window().command(1).tag(), u"1"_qs);
     QVERIFY(!form.command(1)->isEnabled());
@@ -150,8 +149,7 @@ void Form1Test::wholeTestShowsTheResults()
 void Form1Test::captionsNumberTheQuestions()
 {
     FormFixture form(questions(10, "yes\r\n.1\r\n"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     QCOMPARE(form.window().windowTitle(), u"Вопрос   1"_qs);
     for (int i = 1; i < 10; ++i)
         form.answer(1);
@@ -165,8 +163,7 @@ void Form1Test::captionsNumberTheQuestions()
 void Form1Test::onlyTheLastChoiceIsScored()
 {
     FormFixture form(oneQuestion("q", "a\r\n,1\r\nb\r\n,2\r\nc\r\n,3\r\nd\r\n.4"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     QTest::mouseClick(form.option(2), Qt::LeftButton);
     QTest::mouseClick(form.option(4), Qt::LeftButton);
     QVERIFY(!form.option(2)->isChecked());
@@ -177,8 +174,7 @@ void Form1Test::onlyTheLastChoiceIsScored()
 void Form1Test::mainButtonWaitsForAnAnswer()
 {
     FormFixture form(questions(2, "a\r\n.1\r\n"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     QTest::mouseClick(form.command(1), Qt::LeftButton);
     QCOMPARE(form.window().windowTitle(), u"Вопрос   1"_qs);
     form.answer(1);
@@ -192,8 +188,7 @@ void Form1Test::mainButtonWaitsForAnAnswer()
 void Form1Test::buttonsStillWorkOnTheResults()
 {
     FormFixture form(questions(1, "a\r\n.1\r\n"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     form.answer(1);
     QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
 
@@ -224,8 +219,7 @@ void Form1Test::exitEndsAnyPhase()
 void Form1Test::optionsStackUnderTheLabel()
 {
     FormFixture form(oneQuestion("q", "a\r\n,0\r\nb\r\n,0\r\nc\r\n,0\r\nd\r\n.1"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     const int labelBottom = form.label()->y() + form.label()->height();
     const std::array<int, 4> below{7, 51, 99, 147};
     for (int number = 1; number <= 4; ++number) {
@@ -238,8 +232,7 @@ void Form1Test::optionsStackUnderTheLabel()
 void Form1Test::emptyAnswerIsHiddenAndSkipped()
 {
     FormFixture form(oneQuestion("q", "a\r\n,0\r\n,1\r\nc\r\n.1"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     QVERIFY(form.option(1)->isVisible());
     QVERIFY(form.option(2)->isHidden());
     QVERIFY(form.option(3)->isVisible());
@@ -251,8 +244,7 @@ void Form1Test::emptyAnswerIsHiddenAndSkipped()
 void Form1Test::blankAnswerCanBeChosen()
 {
     FormFixture form(oneQuestion("q", "a\r\n,0\r\n\r\n.3"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     QCOMPARE(form.window().option(2).caption(), u" "_qs);
     QVERIFY(form.option(2)->isVisible());
     form.answer(2);
@@ -285,8 +277,7 @@ void Form1Test::longAnswerWrapsAndGrows()
 {
     const QByteArray longAnswer = QByteArray("answer ").repeated(60);
     FormFixture form(oneQuestion("q", longAnswer + "\r\n,0\r\nshort\r\n.1"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     QRadioButton* first = form.option(1);
     QVERIFY(first->height() > 37);
     QCOMPARE(form.option(2)->y(), first->y() + first->height() + 7);
@@ -330,8 +321,7 @@ void Form1Test::errorsDuringTheTest()
     QFETCH(int, line);
     QFETCH(QString, caption);
     FormFixture form(bytes);
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     QVERIFY(!form.error());
     form.answer(1);
     QVERIFY(form.error());
@@ -345,8 +335,7 @@ void Form1Test::totalScoreOverflows()
 {
     // 3641 answers worth 9 make 32769, two past the largest 16-bit total.
     FormFixture form(questions(3641, ".9\r\n") + "q\r\n.\r\n.9");
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     // The empty answer is never shown; choose it as the click would.
     for (int i = 0; i < 3641 && !form.error(); ++i) {
         emit form.option(1)->clicked();
@@ -360,8 +349,7 @@ void Form1Test::totalScoreOverflows()
 void Form1Test::blankLinesAfterTheLastQuestion()
 {
     FormFixture form(questions(1, "a\r\n.1\r\n\r\n \t\r\n"));
-    form.show();
-    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.begin();
     form.answer(1);
     QVERIFY(!form.error());
     QCOMPARE(form.window().windowTitle(), u"Результат"_qs);

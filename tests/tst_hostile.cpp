@@ -6,24 +6,18 @@
 static QString outcome(const QByteArray& bytes)
 {
     FormFixture form(bytes);
-    auto failed = [&] {
-        return QStringLiteral("error:%1@%2")
-            .arg(int(form.error()->kind()))
-            .arg(form.error()->location().lineNumber);
-    };
     if (form.error())
-        return failed();
+        return errorOutcome(*form.error());
     form.show();
     QString seen = form.window().windowTitle() + u'|' + form.label()->text().left(12) + u'|';
     QTest::mouseClick(form.command(1), Qt::LeftButton);
-    while (!form.error() && form.window().windowTitle() != u"Результат")
-        form.answer(1);
-    return seen + (form.error() ? failed() : u"results"_qs);
+    form.playToTheEnd([](FormFixture&) { return 1; });
+    return seen + (form.error() ? errorOutcome(*form.error()) : u"results"_qs);
 }
 
 static QString error(TestError::Kind kind, int line)
 {
-    return QStringLiteral("error:%1@%2").arg(int(kind)).arg(line);
+    return errorOutcome(kind, line);
 }
 
 class HostileFilesTest : public QObject {

@@ -15,20 +15,10 @@ static QString programStopsAt(const QByteArray& bytes)
 {
     FormFixture form(bytes);
     if (!form.error()) {
-        form.show();
-        QTest::mouseClick(form.command(1), Qt::LeftButton);
-        while (!form.error() && form.window().windowTitle() != u"Результат") {
-            int shown = 1;
-            while (shown < 4 && form.option(shown)->isHidden())
-                ++shown;
-            form.answer(shown);
-        }
+        form.begin();
+        form.playToTheEnd(&FormFixture::firstShownAnswer);
     }
-    if (!form.error())
-        return u"none"_qs;
-    return QStringLiteral("%1@%2")
-        .arg(int(form.error()->kind()))
-        .arg(form.error()->location().lineNumber);
+    return form.error() ? errorOutcome(*form.error()) : u"none"_qs;
 }
 
 class TestCheckTest : public QObject {
@@ -158,10 +148,13 @@ void TestCheckTest::findsWhereProgramsStop()
         return;
     }
     QCOMPARE(report.exitStatus, 1);
-    const QStringList stop = program.split(u'@');
-    const TestError::Kind kind = TestError::Kind(stop[0].toInt());
+    const QStringList stop = program.sliced(QStringLiteral("error:").size()).split(u'@');
+    bool known = false;
+    const auto kind = TestError::Kind(
+        QMetaEnum::fromType<TestError::Kind>().keyToValue(stop[0].toLatin1(), &known));
+    QVERIFY(known);
     const QString first = report.errors.value(0);
-    QVERIFY2(first.startsWith(TestError(kind, {}, {}).name() + u'\n'), qPrintable(first));
+    QVERIFY2(first.startsWith(TestError::nameOf(kind) + u'\n'), qPrintable(first));
     QVERIFY2(first.contains(QStringLiteral("Строка %1").arg(stop[1])),
              qPrintable(program + u' ' + first));
 }

@@ -32,9 +32,7 @@ static QString transcript(const QByteArray& bytes)
         } while (!reader.atEnd());
         steps << u"end"_qs;
     } catch (const TestError& error) {
-        steps << QStringLiteral("error:%1@%2")
-                     .arg(int(error.kind()))
-                     .arg(error.location().lineNumber);
+        steps << errorOutcome(error);
     }
     reader.close();
     return steps.join(u'\n');
@@ -42,7 +40,7 @@ static QString transcript(const QByteArray& bytes)
 
 static QString pastEndAt(int line)
 {
-    return QStringLiteral("error:%1@%2").arg(int(TestError::Kind::InputPastEnd)).arg(line);
+    return errorOutcome(TestError::Kind::InputPastEnd, line);
 }
 
 class TestReaderTest : public QObject {

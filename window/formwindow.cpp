@@ -1,7 +1,5 @@
 #include "formwindow.h"
 
-#include "testerror.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -36,11 +34,18 @@ QString buttonStyle(const QColor& face)
 
 } // namespace
 
-FormWindow::FormWindow(const Design& design, FatalErrorHandler onFatalError)
-    : m_onFatalError(std::move(onFatalError))
-    , m_scrollArea(new QScrollArea(this))
+FormWindow::FormWindow(const Design& design)
+    : m_scrollArea(new QScrollArea(this))
     , m_content(new QWidget)
     , m_label(new Label(m_content))
+{
+    setUpFrame(design);
+    setUpScrollArea(design);
+    createControls(design);
+    setUpFocus();
+}
+
+void FormWindow::setUpFrame(const Design& design)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -51,20 +56,26 @@ FormWindow::FormWindow(const Design& design, FatalErrorHandler onFatalError)
     palette.setColor(QPalette::WindowText, design.windowForeground);
     setPalette(palette);
     setAutoFillBackground(true);
+}
 
+void FormWindow::setUpScrollArea(const Design& design)
+{
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setGeometry(0, 0, WindowSize.width(), design.buttonsTop());
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_content->resize(m_scrollArea->size());
     m_scrollArea->setWidget(m_content);
+}
 
+void FormWindow::createControls(const Design& design)
+{
     m_label->setObjectName(QStringLiteral("Label1"));
     applyDesign(*m_label, design.label);
     m_label->setAutoFillBackground(true);
     m_label->setWordWrap(true);
 
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(m_options.size()); ++i) {
         const ControlDesign& optionDesign = design.options[i];
         auto* option = new OptionButton(m_content, optionDesign.geometry.height());
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
@@ -74,7 +85,7 @@ FormWindow::FormWindow(const Design& design, FatalErrorHandler onFatalError)
         m_options[i] = option;
     }
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(m_commands.size()); ++i) {
         const ControlDesign& commandDesign = design.commands[i];
         auto* command = new CommandButton(this);
         command->setObjectName(QStringLiteral("Command%1").arg(i + 1));
@@ -84,6 +95,14 @@ FormWindow::FormWindow(const Design& design, FatalErrorHandler onFatalError)
         m_commands[i] = command;
     }
 
+    // The scrolling extent follows the label and the shown options.
+    m_label->installEventFilter(this);
+    for (OptionButton* option : m_options)
+        option->installEventFilter(this);
+}
+
+void FormWindow::setUpFocus()
+{
     // Label1 stands between Option4 and Command3 in the design's order, but a
     // label takes no focus, so it is no stop.
     const std::array<QWidget*, 7> tabOrder{m_commands[0], m_commands[1], m_options[0], m_options[1],
@@ -91,10 +110,6 @@ FormWindow::FormWindow(const Design& design, FatalErrorHandler onFatalError)
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     command(1).setFocus();
-
-    m_label->installEventFilter(this);
-    for (OptionButton* option : m_options)
-        option->installEventFilter(this);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && m_content->isAncestorOf(now))
@@ -110,17 +125,7 @@ void FormWindow::setCaption(const QString& caption)
 
 void FormWindow::onClick(QAbstractButton& control, std::function<void()> handler)
 {
-    connect(&control, &QAbstractButton::clicked, this,
-            [this, &control, handler = std::move(handler)] {
-                try {
-                    handler();
-                } catch (const TestError& error) {
-                    m_onFatalError(error);
-                    return;
-                }
-                if (&control == m_commands[0])
-                    focusAfterMainButton();
-            });
+    connect(&control, &QAbstractButton::clicked, this, std::move(handler));
 }
 
 // The main button disables itself on every question, and Qt would then hand

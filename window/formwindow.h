@@ -12,9 +12,6 @@
 
 class QAbstractButton;
 class QScrollArea;
-class TestError;
-
-using FatalErrorHandler = std::function<void(const TestError&)>;
 
 // The window Form1 with its controls, laid out and coloured by a design. It
 // offers the form's logic the controls' own operations and delivers clicks;
@@ -23,16 +20,17 @@ using FatalErrorHandler = std::function<void(const TestError&)>;
 // long text would otherwise run under the buttons.
 class FormWindow : public QWidget {
 public:
-    FormWindow(const Design& design, FatalErrorHandler onFatalError);
+    explicit FormWindow(const Design& design);
 
     void setCaption(const QString& caption);
     Label& label() { return *m_label; }
     CommandButton& command(int number) { return *m_commands.at(number - 1); }
     OptionButton& option(int number) { return *m_options.at(number - 1); }
 
-    // Runs handler on every click of control. A fatal error it raises goes to
-    // the window's error handler and never past the event loop.
+    // Runs handler on every click of control.
     void onClick(QAbstractButton& control, std::function<void()> handler);
+    // Where the focus goes after the main button has done its work.
+    void focusAfterMainButton();
 
     void centerOnScreen();
 
@@ -41,13 +39,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void focusAfterMainButton();
+    void setUpFrame(const Design& design);
+    void setUpScrollArea(const Design& design);
+    void createControls(const Design& design);
+    void setUpFocus();
     void updateScrollExtent();
 
-    FatalErrorHandler m_onFatalError;
     QScrollArea* m_scrollArea;
     QWidget* m_content;
     Label* m_label;
-    std::array<OptionButton*, 4> m_options;
-    std::array<CommandButton*, 3> m_commands;
+    std::array<OptionButton*, 4> m_options{};
+    std::array<CommandButton*, 3> m_commands{};
 };

@@ -1,10 +1,6 @@
 #include "messages.h"
 
-#include "testerror.h"
-
 #include <QMessageBox>
-
-#include <cstdio>
 
 namespace {
 
@@ -22,10 +18,7 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
     showBox(QMessageBox::Information, parent, title, text);
 }
 
-void reportFatalError(const TestError& error)
+void showError(const QString& title, const QString& text)
 {
-    const QByteArray text = error.description().toUtf8();
-    std::fprintf(stderr, "%s\n", text.constData());
-    std::fflush(stderr);
-    showBox(QMessageBox::Critical, nullptr, error.name(), error.description());
+    showBox(QMessageBox::Critical, nullptr, title, text);
 }
