@@ -50,6 +50,11 @@ Location fileOnly(const QString& path)
 
 } // namespace
 
+Location quoteLine(const QString& path, int lineNumber, QStringView line)
+{
+    return {path, lineNumber, line.toString()};
+}
+
 TestError::TestError(Kind kind, Location location, QString explanation)
     : m_kind(kind)
     , m_location(std::move(location))

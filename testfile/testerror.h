@@ -16,6 +16,9 @@ struct Location {
     std::optional<QString> line;
 };
 
+// The location of a line the reader has read, quoting that line.
+Location quoteLine(const QString& path, int lineNumber, QStringView line);
+
 // The one error type of the system. Every error is fatal: it is raised where
 // the fault is found and reported once, by the window layer, which then ends
 // the program. Each error is made by one of the factories below, which hold

@@ -159,7 +159,7 @@ void TestReader::close()
 
 Location TestReader::location() const
 {
-    return {m_path, m_lineNumber, lineBuffer.toString()};
+    return quoteLine(m_path, m_lineNumber, lineBuffer);
 }
 
 bool TestReader::readLine()
