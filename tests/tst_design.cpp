@@ -129,7 +129,7 @@ void DesignTest::controls()
         QCOMPARE(font.pixelSize(), pixelSize);
         QCOMPARE(font.bold(), bold);
         QCOMPARE(font.italic(), italic);
-        QCOMPARE(font.family(), designFamily());
+        QCOMPARE(font.family(), installDesignFamily());
         QVERIFY(font.family() == u"MS Sans Serif" ||
                 QFont::substitutes(u"MS Sans Serif"_qs).contains(font.family()));
         QVERIFY2(QFontMetrics(font).inFont(u'Ж'), qPrintable(QFontInfo(font).family()));

@@ -8,62 +8,76 @@ namespace {
 
 const QString DesignFamily = QStringLiteral("MS Sans Serif");
 
-constexpr FontDesign Text{13.5, true, false};
-constexpr FontDesign MainButton{12, true, true};
-constexpr FontDesign ExitButton{13.5, true, true};
-constexpr FontDesign AboutButtonB{9.75, true, false};
+constexpr FontDesign Text{.pointSize = 13.5, .bold = true, .italic = false};
+constexpr FontDesign MainButton{.pointSize = 12, .bold = true, .italic = true};
+constexpr FontDesign ExitButton{.pointSize = 13.5, .bold = true, .italic = true};
+constexpr FontDesign AboutButtonB{.pointSize = 9.75, .bold = true, .italic = false};
 
-const QColor LabelText(0x00, 0xC0, 0x00);
-const QColor OptionText(0x00, 0x80, 0x00);
-const QColor ButtonFace(0xFF, 0xFF, 0x80);
+const QColor PaleYellow(0xFF, 0xFF, 0xC0);
+const QColor Yellow(0xFF, 0xFF, 0x80);
+const QColor PaleGreen(0xC0, 0xFF, 0xC0);
+const QColor Green(0x00, 0xC0, 0x00);
+const QColor DarkGreen(0x00, 0x80, 0x00);
 const QColor Red(0xFF, 0x00, 0x00);
+
+// The label and the options write in shades of green on the face of their
+// variant; every button has the yellow face and the toolkit's text colour.
+ControlDesign label(QRect geometry, const QColor& face)
+{
+    return {.geometry = geometry, .background = face, .text = Green, .font = Text, .caption = {}};
+}
+
+ControlDesign option(QRect geometry, const QColor& face, int number)
+{
+    return {.geometry = geometry,
+            .background = face,
+            .text = DarkGreen,
+            .font = Text,
+            .caption = QStringLiteral("Option%1").arg(number)};
+}
+
+ControlDesign button(QRect geometry, std::optional<FontDesign> font, QString caption)
+{
+    return {.geometry = geometry,
+            .background = Yellow,
+            .text = {},
+            .font = font,
+            .caption = std::move(caption)};
+}
 
 Design variantA()
 {
-    const QColor yellow(0xFF, 0xFF, 0x80);
     return {
-        Variant::A,
-        QColor(0xFF, 0xFF, 0xC0),
-        Red,
-        {{24, 0, 505, 57}, yellow, LabelText, Text, {}},
-        {{
-            {{24, 64, 505, 37}, yellow, OptionText, Text, QStringLiteral("Option1")},
-            {{24, 104, 505, 41}, yellow, OptionText, Text, QStringLiteral("Option2")},
-            {{24, 152, 505, 41}, yellow, OptionText, Text, QStringLiteral("Option3")},
-            {{24, 200, 513, 41}, yellow, OptionText, Text, QStringLiteral("Option4")},
-        }},
-        {{
-            {{24, 296, 137, 41}, ButtonFace, {}, MainButton, QStringLiteral("Следующий")},
-            {{424, 296, 113, 41}, ButtonFace, {}, ExitButton, QStringLiteral("Выход")},
-            {{256, 288, 57, 57}, ButtonFace, {}, {}, QStringLiteral("Об авторах")},
-        }},
-        QStringLiteral("Следующий"),
-        QStringLiteral("Автор"),
+        .windowBackground = PaleYellow,
+        .windowForeground = Red,
+        .label = label({24, 0, 505, 57}, Yellow),
+        .options = {option({24, 64, 505, 37}, Yellow, 1), option({24, 104, 505, 41}, Yellow, 2),
+                    option({24, 152, 505, 41}, Yellow, 3), option({24, 200, 513, 41}, Yellow, 4)},
+        .commands = {button({24, 296, 137, 41}, MainButton, QStringLiteral("Следующий")),
+                     button({424, 296, 113, 41}, ExitButton, QStringLiteral("Выход")),
+                     button({256, 288, 57, 57}, {}, QStringLiteral("Об авторах"))},
+        .nextCaption = QStringLiteral("Следующий"),
+        .aboutTitle = QStringLiteral("Автор"),
     };
 }
 
 Design variantB()
 {
-    const QColor green(0xC0, 0xFF, 0xC0);
     return {
-        Variant::B,
-        green,
-        Red,
-        {{24, 8, 505, 57}, green, LabelText, Text, {}},
-        {{
-            {{24, 80, 505, 37}, green, OptionText, Text, QStringLiteral("Option1")},
-            {{24, 128, 505, 41}, green, OptionText, Text, QStringLiteral("Option2")},
-            {{24, 184, 505, 41}, green, OptionText, Text, QStringLiteral("Option3")},
-            {{24, 240, 513, 41}, green, OptionText, Text, QStringLiteral("Option4")},
-        }},
-        {{
-            {{16, 304, 137, 41}, ButtonFace, {}, MainButton, QStringLiteral("Дальше")},
-            // Reaches 2 pixels past the window's right edge, which cuts it off.
-            {{520, 304, 33, 41}, ButtonFace, {}, ExitButton, QStringLiteral("Х")},
-            {{408, 304, 105, 41}, ButtonFace, {}, AboutButtonB, QStringLiteral("Об авторах")},
-        }},
-        QStringLiteral("Дальше"),
-        QStringLiteral("Авторы"),
+        .windowBackground = PaleGreen,
+        .windowForeground = Red,
+        .label = label({24, 8, 505, 57}, PaleGreen),
+        .options = {option({24, 80, 505, 37}, PaleGreen, 1),
+                    option({24, 128, 505, 41}, PaleGreen, 2),
+                    option({24, 184, 505, 41}, PaleGreen, 3),
+                    option({24, 240, 513, 41}, PaleGreen, 4)},
+        // The exit button reaches 2 pixels past the window's right edge, which
+        // cuts it off.
+        .commands = {button({16, 304, 137, 41}, MainButton, QStringLiteral("Дальше")),
+                     button({520, 304, 33, 41}, ExitButton, QStringLiteral("Х")),
+                     button({408, 304, 105, 41}, AboutButtonB, QStringLiteral("Об авторах"))},
+        .nextCaption = QStringLiteral("Дальше"),
+        .aboutTitle = QStringLiteral("Авторы"),
     };
 }
 
@@ -85,7 +99,7 @@ const Design& designOf(Variant variant)
 // Where the system lacks "MS Sans Serif", the first of its substitutes that
 // the system has stands in for it. Naming a family the system has spares the
 // toolkit a search for fallbacks on every font, which costs start-up time.
-const QString& designFamily()
+const QString& installDesignFamily()
 {
     static const QString family = [] {
         QFont::insertSubstitutions(
@@ -103,7 +117,7 @@ const QString& designFamily()
 
 QFont designFont(const FontDesign& design)
 {
-    QFont font(designFamily());
+    QFont font(installDesignFamily());
     font.setStyleHint(QFont::SansSerif);
     // Points are meant at 96 dots per inch; Qt scales pixels on denser screens.
     font.setPixelSize(qRound(design.pointSize * 96.0 / 72.0));

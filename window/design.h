@@ -27,7 +27,6 @@ struct ControlDesign {
 // The look of the window in one appearance variant, and the few texts that
 // follow the variant. Nothing here changes while a program runs.
 struct Design {
-    Variant variant;
     QColor windowBackground;
     QColor windowForeground;
     ControlDesign label;
@@ -45,8 +44,9 @@ inline constexpr QSize WindowSize{551, 352};
 const Design& designOf(Variant variant);
 
 // The family of every font the design sets: "MS Sans Serif", or the font
-// that Qt's substitution table names for it on a system that lacks it.
-const QString& designFamily();
+// that Qt's substitution table names for it on a system that lacks it. The
+// first call adds the design family's substitutes to Qt's global table.
+const QString& installDesignFamily();
 
 // A font of the design's family at the design's size and style.
 QFont designFont(const FontDesign& font);
