@@ -105,6 +105,10 @@ for i in "${!names[@]}"; do
         [ "$shown" = "$title" ] || fail "${names[$i]}.desktop: the window shows '$shown', not '$title'"
         class=$(printf '%b' "$(xprop -id "$window" WM_CLASS | sed 's/.*= //')") # octal escapes to bytes
         grep -qF "\"$wm_class\"" <<<"$class" || fail "${names[$i]}.desktop: window class $class, not $wm_class"
+        window_icons=$(xprop -len 2000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)
+        for size in "${icon_sizes[@]}"; do
+            grep -qxF "Icon ($size x $size)" <<<"$window_icons" || fail "${names[$i]}: the window has no ${size}x$size icon"
+        done
         [ "$failures" -ne "$before" ] || echo "ok: ${names[$i]}.desktop opens \"$shown\" (class $class)"
     fi
     kill "$pid" 2>/dev/null
