@@ -2,9 +2,10 @@
 
 #include "form1.h"
 #include "messages.h"
+#include "programicon.h"
 
 #include <QApplication>
-#include <QIcon>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,12 @@ namespace {
 int runProgram(int argc, char* argv[], Variant variant, const QString& creditLine)
 {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/testprogram.xpm")));
+    QApplication::setWindowIcon(programIcon());
+    // Named after the program file even when started through an alias: the window's class, its
+    // desktop entry.
+    QCoreApplication::setApplicationName(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
 
     Form1 form(designOf(variant), creditLine, endWithError);
     try {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Compiles each program's Windows resource script with the MinGW resource
 compiler, reads the compiled record back as text and checks its version keys
-(their order and values), its numeric versions, its language and its icon."""
+(their order and values), its numeric versions, its language and its icon.
+
+Usage: version-records.py BUILD/programs programs/programs.list"""
 
 import re
 import struct
@@ -65,10 +67,18 @@ def check(script, name):
     return problems
 
 
+def program_names(listing):
+    """The target and file name of each program in programs.list."""
+    rows = [line.split("|") for line in Path(listing).read_text(encoding="utf-8").splitlines()
+            if line and not line.startswith("#")]
+    return {row[0]: row[1] for row in rows}
+
+
 def main():
     programs_dir = Path(sys.argv[1])
-    names = {"povtorenie": "повторение", "duruv": "duruv", "dododi": "dododi", "zorevoriruri": "Zorevoriruri"}
-    problems = check_icon(programs_dir / "testprogram.ico")
+    names = program_names(sys.argv[2])
+    problems = [] if len(names) == 4 else [f"programs.list names {len(names)} programs, not 4"]
+    problems += check_icon(programs_dir / "chemistry-tests.ico")
     for target, name in names.items():
         problems += [f"{target}.rc: {p}" for p in check(programs_dir / f"{target}.rc", name)]
         print(f"checked {target}.rc")

@@ -2,7 +2,7 @@
 # Builds the programs and starts "повторение" on the review test in examples/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/setup.sh"
+"$root/tools/setup.sh" run
 "$root/tools/build.sh" release
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/packages.txt that are missing.
+# Installs the Debian packages of the named lists of tools/packages.txt (run,
+# test; every list when none is named) that are missing.
 set -euo pipefail
 cd "$(dirname "$0")"
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || mapfile -t lists < <(sed -n 's/^\[\(.*\)\]$/\1/p' packages.txt)
 
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' packages.txt)
+wanted=()
+for list in "${lists[@]}"; do
+    grep -qx "\[$list\]" packages.txt || { echo "set-up: tools/packages.txt has no list '$list'" >&2; exit 2; }
+    mapfile -t -O ${#wanted[@]} wanted < <(
+        awk -v list="[$list]" '/^\[/ { within = ($0 == list); next } within && !/^[[:space:]]*(#|$)/' packages.txt)
+done
 missing=()
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "set-up (${lists[*]}): all ${#wanted[@]} packages are installed"
+    exit 0
+fi
 
-echo "Installing: ${missing[*]}"
+echo "set-up (${lists[*]}): installing ${#missing[@]} of ${#wanted[@]} packages: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "set-up (${lists[*]}): done"

@@ -7,17 +7,21 @@
 # virtual X server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/setup.sh"
+"$root/tools/setup.sh" run test
 cd "$root"
 jobs=$(nproc)
 
+echo "== formatting and shell scripts"
 "$root/tools/lint.sh"
 
+echo "== fuzzing"
 "$root/tools/fuzz.sh" "${FUZZ_SECONDS:-180}"
 
 for preset in release asan; do
-    echo "== $preset build and tests"
+    echo "== $preset build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
+    echo "== $preset tests"
     ctest --preset "$preset" -j "$jobs"
 done
+echo "== all tests passed"

@@ -1,12 +1,16 @@
-// Writes the programs' icon, kept as an XPM image, as a Windows icon file:
-// 32 x 32 pixels, 16 colours, no transparent pixel.
+// Writes the programs' icon, rendered at 32 pixels, as a Windows icon file:
+// 32 x 32 pixels, 16 colours, no transparent pixel. The 16 colours are those
+// the image uses most; a pixel of any other colour (the edge of a slanted
+// line) takes the nearest of them.
 //
-// Usage: makeicon SOURCE.xpm TARGET.ico
+// Usage: makeicon SOURCE.png TARGET.ico
 
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -16,11 +20,25 @@ constexpr int Colours = 16;
 constexpr int RowBytes = Side / 2; // two pixels a byte
 constexpr int MaskRowBytes = 4;    // one bit a pixel, rows padded to 32 bits
 
-bool writeIcon(const QImage& image, QFile& file)
+QList<QRgb> mostUsedColours(const QImage& image)
 {
-    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-    if (indexed.colorCount() > Colours)
-        return false;
+    QHash<QRgb, int> uses;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++uses[image.pixel(x, y)];
+    QList<QRgb> colours = uses.keys();
+    std::ranges::sort(colours, [&uses](QRgb a, QRgb b) {
+        return uses[a] != uses[b] ? uses[a] > uses[b] : a < b;
+    });
+    colours.resize(std::min<qsizetype>(colours.size(), Colours));
+    return colours;
+}
+
+bool writeIcon(const QImage& source, QFile& file)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32); // opaque
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, mostUsedColours(image),
+                                                 Qt::ThresholdDither | Qt::AvoidDither);
     const quint32 imageBytes = 40 + Colours * 4 + Side * RowBytes + Side * MaskRowBytes;
 
     QDataStream out(&file);
@@ -50,7 +68,7 @@ bool writeIcon(const QImage& image, QFile& file)
 int main(int argc, char* argv[])
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: makeicon SOURCE.xpm TARGET.ico\n");
+        std::fprintf(stderr, "usage: makeicon SOURCE.png TARGET.ico\n");
         return 2;
     }
     const QImage image(QString::fromLocal8Bit(argv[1]));
