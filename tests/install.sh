@@ -154,4 +154,21 @@ for program in "$root"/usr/bin/*; do
     [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
 echo "ok: manual pages"
+
+# Installed and purged by dpkg itself, in a root with a database of its own:
+# purging leaves no file behind.
+dpkgroot="$work/dpkgroot"
+mkdir -p "$dpkgroot/var/lib/dpkg/info" "$dpkgroot/var/lib/dpkg/updates"
+touch "$dpkgroot/var/lib/dpkg/status"
+dpkg=(dpkg --root="$dpkgroot" --force-depends --force-script-chrootless)
+if "${dpkg[@]}" -i "$package" >"$work/dpkg" 2>&1; then
+    [ -x "$dpkgroot/usr/bin/duruv" ] || fail "dpkg -i did not install /usr/bin/duruv"
+    "${dpkg[@]}" --purge chemistry-tests >>"$work/dpkg" 2>&1 || fail "dpkg --purge failed: $(cat "$work/dpkg")"
+    left=$(find "$dpkgroot" -mindepth 1 -not -path "$dpkgroot/var" -not -path "$dpkgroot/var/lib" \
+        -not -path "$dpkgroot/var/lib/dpkg" -not -path "$dpkgroot/var/lib/dpkg/*")
+    [ -z "$left" ] || fail "purging the package left: $left"
+else
+    fail "dpkg -i failed: $(cat "$work/dpkg")"
+fi
+echo "ok: dpkg installs the package and purges it without a trace"
 finish
