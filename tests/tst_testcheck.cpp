@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 static CheckReport check(const QByteArray& bytes)
 {
     TestFolder folder(bytes);
@@ -42,13 +44,15 @@ struct Run {
     QString err;
 };
 
-// Runs testcheck in folder with the arguments, feeding it input.
+// Runs testcheck in folder with the arguments, feeding it input; through
+// the command wrapper when one is given.
 static Run runTestcheck(const QString& folder, const QStringList& arguments,
-                        const QByteArray& input = {})
+                        const QByteArray& input = {}, const QStringList& wrapper = {})
 {
+    QStringList command = wrapper + QStringList{QStringLiteral(TESTCHECK)} + arguments;
     QProcess process;
     process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(TESTCHECK), arguments);
+    process.start(command.takeFirst(), command);
     process.write(input);
     process.closeWriteChannel();
     Run run;
@@ -80,6 +84,7 @@ private slots:
     void pathProblems_data();
     void pathProblems();
     void briefPrintsFindingLines();
+    void unreadableFileNamed();
 };
 
 void TestCheckTest::reports_data()
@@ -550,6 +555,31 @@ void TestCheckTest::briefPrintsFindingLines()
     const QStringList lines = run.out.trimmed().split(u'\n');
     for (const QString& line : lines.first(lines.size() - 1))
         QVERIFY2(finding.match(line).hasMatch(), qPrintable(line));
+}
+
+void TestCheckTest::unreadableFileNamed()
+{
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(u"locked.txt"_qs);
+    QFile file(locked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("T\n.\nq\n.\na\n.1\n");
+    file.close();
+    QVERIFY(file.setPermissions({}));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    // Root reads a file whatever its mode says: run as nobody then.
+    QStringList wrapper;
+    if (geteuid() == 0) {
+        wrapper = {u"setpriv"_qs, u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs};
+        if (runTestcheck(dir.path(), {u"--version"_qs}, {}, wrapper).exitCode != 0)
+            QSKIP("testcheck cannot be started as nobody from where it was built");
+    }
+    const Run run = runTestcheck(dir.path(), {u"locked.txt"_qs}, {}, wrapper);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith(u"locked.txt: ошибка: файл не удаётся открыть: "_qs),
+             qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
 }
 
 QTEST_MAIN(TestCheckTest)
