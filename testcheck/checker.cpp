@@ -1,105 +1,160 @@
 #include "checker.h"
 
-#include "testreader.h"
+#include "lossscan.h"
 
+#include <QFile>
 #include <QSet>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
+// Which part of the test a line belongs to, for naming it in a warning.
+struct Part {
+    enum class Kind { Title, Intro, QuestionText, Answer };
+    int lastLine; // the part's ending line
+    Kind kind;
+    int question = 0;
+    int answer = 0;
+};
+
+QString nameOf(const Part& part)
+{
+    const QString question = QString::number(part.question);
+    switch (part.kind) {
+    case Part::Kind::Title:
+        return QStringLiteral("название");
+    case Part::Kind::Intro:
+        return QStringLiteral("вступление");
+    case Part::Kind::QuestionText:
+        return QStringLiteral("текст вопроса ") + question;
+    case Part::Kind::Answer:
+        return QStringLiteral("ответ ") + QString::number(part.answer) +
+               QStringLiteral(" вопроса ") + question;
+    }
+    return {};
+}
+
+// "строку", "строки" or "строк", as the accusative after the number n.
+QString linesWord(int n)
+{
+    if (n % 10 == 1 && n % 100 != 11)
+        return QStringLiteral("строку");
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14))
+        return QStringLiteral("строки");
+    return QStringLiteral("строк");
+}
+
+QString droppedText(const DroppedText& dropped)
+{
+    QString lost;
+    if (dropped.restOfLine)
+        lost = QStringLiteral("остаток этой строки");
+    if (dropped.linesAfter > 0) {
+        if (!lost.isEmpty())
+            lost += QStringLiteral(" и ");
+        lost += QStringLiteral("ещё ") + QString::number(dropped.linesAfter) + u' ' +
+                linesWord(dropped.linesAfter) + QStringLiteral(" после этой");
+    }
+    return QStringLiteral("здесь стоит знак конца файла Ctrl-Z: программы на нём перестают "
+                          "читать и не увидят ") +
+           lost + QStringLiteral(". Удалите этот знак.");
+}
+
+bool isEightBitOrUtf8(TestReader::Encoding encoding)
+{
+    return encoding == TestReader::Encoding::Undecided || encoding == TestReader::Encoding::Utf8 ||
+           encoding == TestReader::Encoding::Windows1251;
+}
+
 class Checker {
 public:
-    explicit Checker(const QString& path)
+    Checker(const QString& path, const QString& shownName)
         : m_path(path)
     {
+        m_report.shownName = shownName;
     }
 
     CheckReport run();
 
 private:
+    void read();
     void checkQuestion(int number);
-    void warn(int line, const QString& text);
-    QStringList warnings();
-    void error(const TestError& error);
-    void noteUnassigned(const QString& text, int line, const QString& where);
-    QString summary() const;
+    void notePart(Part part) { m_parts << part; }
+    void warn(int line, const QString& text) { m_report.warnings << Warning{line, text}; }
+    void error(const TestError& error) { m_report.errors << error; }
+    void noteSilentLosses();
+    QString partAt(int line) const;
 
     QString m_path;
     TestReader m_reader;
     CheckReport m_report;
-    QList<std::pair<int, QString>> m_warnings; // by line
-    QString m_title;
-    QList<int> m_answerCounts;
-    long long m_bestTotal = 0;
+    TestSummary m_summary;
+    bool m_opened = false;
+    bool m_tooManyQuestions = false;
+    QList<Part> m_parts; // in file order
 };
-
-void Checker::warn(int line, const QString& text)
-{
-    m_warnings.append({line, QStringLiteral("Предупреждение, строка %1: %2").arg(line).arg(text)});
-}
-
-QStringList Checker::warnings()
-{
-    std::ranges::stable_sort(m_warnings, {}, &std::pair<int, QString>::first);
-    QStringList texts;
-    for (const auto& [line, text] : m_warnings)
-        texts << text;
-    return texts;
-}
-
-void Checker::error(const TestError& error)
-{
-    m_report.errors << error.description() << QString();
-    m_report.exitStatus = 1;
-}
-
-void Checker::noteUnassigned(const QString& text, int line, const QString& where)
-{
-    if (text.contains(QChar::ReplacementCharacter))
-        warn(line, QStringLiteral(
-                       "%1 содержит байты, которых нет в кодировке файла (показаны как «\uFFFD»).")
-                       .arg(where));
-}
 
 CheckReport Checker::run()
 {
     try {
-        m_reader.open(m_path);
-        m_title = m_reader.readTitle();
-        noteUnassigned(m_title, 1, QStringLiteral("Название"));
-        const QString intro = m_reader.readIntro();
-        noteUnassigned(intro, m_reader.location().lineNumber, QStringLiteral("Вступление"));
-        int number = 0;
-        do {
-            checkQuestion(++number);
-        } while (!m_reader.atEnd());
+        read();
+        m_report.summary = m_summary;
     } catch (const TestError& stop) {
+        if (stop.kind() == TestError::Kind::FileNotFound)
+            return unreadablePath(m_report.shownName, QStringLiteral("нет такого файла"));
+        if (stop.kind() == TestError::Kind::FileUnreadable)
+            return unreadablePath(m_report.shownName, stop.explanation());
         error(stop);
-        m_report.errors << QStringLiteral("Проверка остановлена: дальше файл прочитать нельзя.");
-        m_report.messages << warnings();
-        return m_report;
+        m_report.stopped = true;
     }
-    m_report.messages << summary() << warnings();
-    if (m_bestTotal > MaxTotalScore)
-        m_report.messages << QStringLiteral(
-                                 "Предупреждение: наибольшая сумма баллов %1 больше %2: "
-                                 "у ученика, который её наберёт, программа остановится с "
-                                 "ошибкой «Переполнение».")
-                                 .arg(m_bestTotal)
-                                 .arg(MaxTotalScore);
+    m_reader.close();
+    noteSilentLosses();
+    std::ranges::stable_sort(m_report.warnings, {}, [](const Warning& w) {
+        return w.line > 0 ? w.line : std::numeric_limits<int>::max();
+    });
     return m_report;
+}
+
+void Checker::read()
+{
+    m_reader.open(m_path);
+    m_opened = true;
+    m_summary.title = m_reader.readTitle();
+    notePart({1, Part::Kind::Title});
+    m_reader.readIntro();
+    notePart({m_reader.location().lineNumber, Part::Kind::Intro});
+    int number = 0;
+    do {
+        checkQuestion(++number);
+    } while (!m_reader.atEnd());
+
+    m_summary.encoding = m_reader.encoding();
+    m_summary.lineEndings = m_reader.lineEndingCounts();
+    if (m_summary.bestTotal > MaxTotalScore)
+        warn(0, QStringLiteral("наибольшая сумма баллов ") + QString::number(m_summary.bestTotal) +
+                    QStringLiteral(" больше ") + QString::number(MaxTotalScore) +
+                    QStringLiteral(": у ученика, который её наберёт, программа остановится с "
+                                   "ошибкой «") +
+                    TestError::nameOf(TestError::Kind::Overflow) + QStringLiteral("»."));
 }
 
 void Checker::checkQuestion(int number)
 {
     const int start = m_reader.location().lineNumber + 1;
-    try {
-        nextQuestionNumber(number - 1, {m_path, start, {}});
-    } catch (const TestError& tooMany) {
-        error(tooMany);
+    // A program stops at the first question it cannot count; so does the report.
+    if (!m_tooManyQuestions) {
+        try {
+            nextQuestionNumber(number - 1, {m_path, start, {}});
+        } catch (const TestError& tooMany) {
+            error(tooMany);
+            m_tooManyQuestions = true;
+        }
     }
-    const QString text = m_reader.readQuestionText();
-    noteUnassigned(text, m_reader.location().lineNumber,
-                   QStringLiteral("Текст вопроса %1").arg(number));
+    const QString questionName = QStringLiteral("вопроса ") + QString::number(number);
+    m_reader.readQuestionText();
+    notePart({m_reader.location().lineNumber, Part::Kind::QuestionText, number});
 
     int answers = 0;
     int bestScore = 0;
@@ -111,6 +166,7 @@ void Checker::checkQuestion(int number)
         answer = m_reader.readAnswer();
         ++answers;
         const Location ending = m_reader.location();
+        notePart({ending.lineNumber, Part::Kind::Answer, number, answers});
         std::optional<qint16> score;
         try {
             score = takeAnswer(answer, answers, ending);
@@ -123,82 +179,80 @@ void Checker::checkQuestion(int number)
             error(wrong);
         }
         anyScores = anyScores || score.value_or(0) > 0;
-        noteUnassigned(answer.text, ending.lineNumber,
-                       QStringLiteral("Ответ %1 вопроса %2").arg(answers).arg(number));
+        const QString answerName = QString::number(answers) + u' ' + questionName;
         if (answer.text.isEmpty()) {
-            warn(ending.lineNumber,
-                 QStringLiteral("у ответа %1 вопроса %2 нет текста: его не покажут, "
-                                "выбрать его нельзя.")
-                     .arg(answers)
-                     .arg(number));
+            warn(ending.lineNumber, QStringLiteral("у ответа ") + answerName +
+                                        QStringLiteral(" нет текста: его не покажут, выбрать "
+                                                       "его нельзя."));
             continue;
         }
         anyShown = true;
         bestScore = std::max(bestScore, int(score.value_or(0)));
         if (shownTexts.contains(answer.text))
-            warn(ending.lineNumber,
-                 QStringLiteral("ответ %1 вопроса %2 повторяет текст другого ответа.")
-                     .arg(answers)
-                     .arg(number));
+            warn(ending.lineNumber, QStringLiteral("ответ ") + answerName +
+                                        QStringLiteral(" повторяет текст другого ответа."));
         shownTexts.insert(answer.text);
     } while (!answer.last);
 
     if (!anyShown)
-        warn(start, QStringLiteral("у вопроса %1 нет ни одного ответа с текстом: ученик не сможет "
-                                   "ответить и продолжить тест.")
-                        .arg(number));
+        warn(start, QStringLiteral("у ") + questionName +
+                        QStringLiteral(" нет ни одного ответа с текстом: ученик не сможет "
+                                       "ответить и продолжить тест."));
     else if (!anyScores)
-        warn(start, QStringLiteral("все ответы вопроса %1 стоят 0 баллов.").arg(number));
-    m_answerCounts << answers;
-    m_bestTotal += bestScore;
+        warn(start,
+             QStringLiteral("все ответы ") + questionName + QStringLiteral(" стоят 0 баллов."));
+    m_summary.answerCounts << answers;
+    m_summary.bestTotal += bestScore;
 }
 
-QString Checker::summary() const
+void Checker::noteSilentLosses()
 {
-    QStringList counts;
-    for (int count : m_answerCounts)
-        counts << QString::number(count);
+    if (!m_opened || !isEightBitOrUtf8(m_reader.encoding()))
+        return;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const Losses losses = findLosses(file, m_reader.encoding(), m_reader.lineEndings());
+    for (int line : losses.unassignedLines)
+        warn(line, partAt(line) +
+                       QStringLiteral(" содержит байты, которых нет в кодировке файла (показаны "
+                                      "как «\uFFFD»)."));
+    for (const LostCharacter& lost : losses.questionMarks)
+        warn(lost.line,
+             partAt(lost.line) + QStringLiteral(": «") + lost.word +
+                 QStringLiteral("» — знак «?» между буквами. Так сохраняется в Windows-1251 "
+                                "знак, которого в этой кодировке нет (например, «₃» в "
+                                "«CH₃OH»). Проверьте, что здесь было."));
+    if (losses.dropped)
+        warn(losses.dropped->line, droppedText(*losses.dropped));
+}
 
-    QString encoding;
-    switch (m_reader.encoding()) {
-    case TestReader::Encoding::Windows1251:
-        encoding = QStringLiteral("Windows-1251");
-        break;
-    case TestReader::Encoding::Utf8:
-        encoding = QStringLiteral("UTF-8");
-        break;
-    case TestReader::Encoding::Undecided:
-        encoding = QStringLiteral("только латиница и цифры (ASCII)");
-        break;
-    }
-
-    const TestReader::LineEndingCounts& endings = m_reader.lineEndingCounts();
-    QStringList kinds;
-    if (endings.crLf > 0)
-        kinds << QStringLiteral("CR LF (Windows): %1").arg(endings.crLf);
-    if (endings.lf > 0)
-        kinds << QStringLiteral("LF (Unix): %1").arg(endings.lf);
-    if (endings.cr > 0)
-        kinds << QStringLiteral("CR: %1").arg(endings.cr);
-    if (kinds.isEmpty())
-        kinds << QStringLiteral("нет");
-
-    return QStringLiteral("Тест: %1\n"
-                          "Вопросов: %2\n"
-                          "Ответов в вопросах: %3\n"
-                          "Наибольшая возможная сумма баллов: %4\n"
-                          "Кодировка: %5\n"
-                          "Концы строк: %6")
-        .arg(m_title)
-        .arg(m_answerCounts.size())
-        .arg(counts.join(QStringLiteral(", ")))
-        .arg(m_bestTotal)
-        .arg(encoding, kinds.join(QStringLiteral(", ")));
+// The part of the test that holds line, or "строка" for a line past the
+// parts read.
+QString Checker::partAt(int line) const
+{
+    const auto part = std::ranges::lower_bound(m_parts, line, {}, &Part::lastLine);
+    return part == m_parts.end() ? QStringLiteral("строка") : nameOf(*part);
 }
 
 } // namespace
 
-CheckReport checkTest(const QString& path)
+int CheckReport::exitStatus() const
 {
-    return Checker(path).run();
+    if (pathProblem)
+        return 2;
+    return errors.isEmpty() ? 0 : 1;
+}
+
+CheckReport checkTest(const QString& path, const QString& shownName)
+{
+    return Checker(path, shownName).run();
+}
+
+CheckReport unreadablePath(const QString& shownName, const QString& problem)
+{
+    CheckReport report;
+    report.shownName = shownName;
+    report.pathProblem = problem;
+    return report;
 }

@@ -1,18 +1,49 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "testerror.h"
+#include "testreader.h"
 
-// What checking a test file found: the summary and warnings for standard
-// output, the errors for standard error, and the exit status.
-struct CheckReport {
-    QStringList messages;
-    QStringList errors;
-    int exitStatus = 0; // 0: no error, 1: errors
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A likely mistake that no program stops at.
+struct Warning {
+    int line = 0; // 0: about the file as a whole
+    QString text; // one line, in the checker's words
 };
 
-// Reads a test file as the programs do (the same reader, encodings, line
-// endings, score taking, four-answer limit and end-of-file rule) and reports
-// every error a program would stop at, on the same line. Errors that leave
-// the file's structure intact do not stop the check; the others do.
-CheckReport checkTest(const QString& path);
+// What a test holds, for the summary of a file read to its end.
+struct TestSummary {
+    QString title;           // exactly as read
+    QList<int> answerCounts; // one entry per question
+    long long bestTotal = 0;
+    TestReader::Encoding encoding = TestReader::Encoding::Undecided;
+    TestReader::LineEndingCounts lineEndings;
+};
+
+// What checking one file found. It holds the findings, not their wording on
+// a terminal: the output decides that.
+struct CheckReport {
+    QString shownName;                  // the file as the command line names it
+    std::optional<QString> copiedTo;    // the copy that was read in its place
+    std::optional<QString> pathProblem; // why there is no test file to read
+    std::optional<TestSummary> summary; // when the file was read to its end
+    QList<TestError> errors;            // in the order found
+    bool stopped = false;               // the last error leaves nothing to read past it
+    QList<Warning> warnings;            // by line
+
+    // 0: no error; 1: errors in the test; 2: no test file could be read.
+    int exitStatus() const;
+};
+
+// Reads the test file at path as the programs do (the same reader,
+// encodings, line endings, score taking and limits) and reports every error a
+// program would stop at, on the same line, and every silent loss of text.
+// Errors that leave the file's structure intact do not stop the check; the
+// others do.
+CheckReport checkTest(const QString& path, const QString& shownName);
+
+// The report for a path that names no test file that can be read.
+CheckReport unreadablePath(const QString& shownName, const QString& problem);

@@ -1,27 +1,50 @@
-#include "checker.h"
+#include "output.h"
+#include "testinput.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int UsageError = 2;
 
-const char Usage[] = "Использование: testcheck [ФАЙЛ]\n"
-                     "Проверяет тест, не запуская его: ФАЙЛ — это test.txt в текущей папке,\n"
-                     "если он не указан. Находит все ошибки, на которых остановилась бы\n"
-                     "программа с тестом, и предупреждает о местах, которые, скорее всего,\n"
-                     "написаны по ошибке.\n\n"
-                     "  --help     показать эту справку\n"
-                     "  --version  показать версию\n\n"
-                     "Код выхода: 0 — ошибок нет, 1 — в тесте есть ошибки, 2 — неверный вызов.\n";
+const char Usage[] =
+    "Использование: testcheck [КЛЮЧИ] [ПУТЬ…]\n"
+    "Проверяет тесты, не запуская их. ПУТЬ — файл теста, папка, в которой лежит\n"
+    "test.txt, или «-» (тест со стандартного ввода); без ПУТИ проверяется test.txt\n"
+    "в текущей папке. Находит все ошибки, на которых остановилась бы программа с\n"
+    "тестом, и предупреждает о местах, которые, скорее всего, написаны по ошибке,\n"
+    "и о тексте, который пропадёт при чтении.\n\n"
+    "  -h, --help     показать эту справку\n"
+    "  -v, --version  показать версию\n"
+    "      --brief    печатать только строки находок и итог\n"
+    "  --             всё, что дальше, — пути, даже если начинаются с «-»\n\n"
+    "Каждая ошибка и каждое предупреждение печатается одной строкой\n"
+    "«ФАЙЛ:СТРОКА: ошибка: …» или «ФАЙЛ:СТРОКА: предупреждение: …».\n"
+    "Код выхода — наибольший по всем файлам: 0 — ошибок нет, 1 — в тесте есть\n"
+    "ошибки, 2 — неверный вызов или путь, по которому теста не прочитать.\n";
 
+// Writes the text whole, as UTF-8: a NUL in it does not end it.
 void print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stream);
-    std::fputc('\n', stream);
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+QString optionName(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+QString usageProblem(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    return QStringLiteral("неизвестный ключ «") + optionName(unknown.first()) + u'»';
 }
 
 } // namespace
@@ -29,28 +52,41 @@ void print(std::FILE* stream, const QString& text)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments().mid(1);
 
-    if (arguments == QStringList{QStringLiteral("--help")}) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption brief(QStringLiteral("brief"));
+    parser.addOptions({help, version, brief});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        print(stderr, QStringLiteral("testcheck: неверный вызов: ") + usageProblem(parser) +
+                          QStringLiteral(".\nСправка: testcheck --help\n"));
+        return UsageError;
+    }
+    if (parser.isSet(help)) {
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (arguments == QStringList{QStringLiteral("--version")}) {
+    if (parser.isSet(version)) {
         std::fputs("testcheck " TESTCHECK_VERSION "\n", stdout);
         return 0;
     }
-    if (arguments.size() > 1 ||
-        (arguments.size() == 1 && arguments[0].startsWith(u'-') && arguments[0] != u"-")) {
-        std::fprintf(stderr, "testcheck: неверный вызов.\n%s", Usage);
-        return UsageError;
-    }
 
-    const QString path = arguments.isEmpty() ? QDir::current().filePath(QStringLiteral("test.txt"))
-                                             : QDir::current().absoluteFilePath(arguments[0]);
-    const CheckReport report = checkTest(path);
-    for (const QString& message : report.messages)
-        print(stdout, message);
-    for (const QString& error : report.errors)
-        print(stderr, error);
-    return report.exitStatus;
+    const OutputMode mode = parser.isSet(brief) ? OutputMode::Brief : OutputMode::Full;
+    QStringList paths = parser.positionalArguments();
+    if (paths.isEmpty())
+        paths << QString(); // the test.txt of the working folder
+    int status = 0;
+    Totals totals;
+    for (const QString& path : paths) {
+        const CheckReport report = checkArgument(path);
+        const PrintedReport printed = printReport(report, mode);
+        print(stdout, printed.out);
+        std::fflush(stdout);
+        print(stderr, printed.err);
+        status = std::max(status, report.exitStatus());
+        totals.add(report);
+    }
+    print(stdout, totals.line());
+    return status;
 }

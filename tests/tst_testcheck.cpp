@@ -1,12 +1,16 @@
 #include "checker.h"
 #include "formfixture.h"
+#include "output.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <unistd.h>
 
 static CheckReport check(const QByteArray& bytes)
 {
     TestFolder folder(bytes);
-    return checkTest(folder.path());
+    return checkTest(folder.path(), QStringLiteral("test.txt"));
 }
 
 // The first error a program meets when a student takes the test, choosing
@@ -21,6 +25,45 @@ static QString programStopsAt(const QByteArray& bytes)
     return form.error() ? errorOutcome(*form.error()) : u"none"_qs;
 }
 
+// Whether every part appears in text, each after the one before.
+static bool inOrder(const QString& text, const QStringList& parts)
+{
+    qsizetype from = 0;
+    for (const QString& part : parts) {
+        from = text.indexOf(part, from);
+        if (from < 0)
+            return false;
+        from += part.size();
+    }
+    return true;
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs testcheck in folder with the arguments, feeding it input; through
+// the command wrapper when one is given.
+static Run runTestcheck(const QString& folder, const QStringList& arguments,
+                        const QByteArray& input = {}, const QStringList& wrapper = {})
+{
+    QStringList command = wrapper + QStringList{QStringLiteral(TESTCHECK)} + arguments;
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(command.takeFirst(), command);
+    process.write(input);
+    process.closeWriteChannel();
+    Run run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 class TestCheckTest : public QObject {
     Q_OBJECT
 
@@ -29,8 +72,19 @@ private slots:
     void reports();
     void findsWhereProgramsStop_data();
     void findsWhereProgramsStop();
+    void silentLosses_data();
+    void silentLosses();
+    void printsTitleAsRead_data();
+    void printsTitleAsRead();
+    void errorReportsWhole_data();
+    void errorReportsWhole();
+    void tooManyQuestionsOnce();
     void commandLine_data();
     void commandLine();
+    void pathProblems_data();
+    void pathProblems();
+    void briefPrintsFindingLines();
+    void unreadableFileNamed();
 };
 
 void TestCheckTest::reports_data()
@@ -58,31 +112,42 @@ void TestCheckTest::reports_data()
         << QByteArray("\xD2\n.\r\nq\n.\n.1\n") << 0
         << QStringList{"Кодировка: Windows-1251", "Концы строк: CR LF (Windows): 1, LF (Unix): 4"}
         << QStringList{};
-    QTest::newRow("UTF-8 with a byte it cannot decode")
+    QTest::newRow("UTF-8 with a byte it cannot decode: the line that holds it")
         << QByteArray("\xD0\x94\r\n.\r\nq \xD0\r\n.\r\n.1") << 0
         << QStringList{"Кодировка: UTF-8",
-                       "Предупреждение, строка 4: Текст вопроса 1 содержит байты"}
+                       "test.txt:3: предупреждение: текст вопроса 1 содержит байты"}
         << QStringList{};
     QTest::newRow("warnings: stuck question, all zero, duplicate, empty answer")
         << QByteArray("T\r\n.\r\nq1\r\n.\r\n,1\r\n.1\r\nq2\r\n.\r\nx\r\n,0\r\nx\r\n.0") << 0
         << QStringList{"Наибольшая возможная сумма баллов: 0",
-                       "Предупреждение, строка 3: у вопроса 1 нет ни одного ответа с текстом",
-                       "Предупреждение, строка 5: у ответа 1 вопроса 1 нет текста",
-                       "Предупреждение, строка 6: у ответа 2 вопроса 1 нет текста",
-                       "Предупреждение, строка 7: все ответы вопроса 2 стоят 0 баллов",
-                       "Предупреждение, строка 12: ответ 2 вопроса 2 повторяет текст другого "
+                       "test.txt:3: предупреждение: у вопроса 1 нет ни одного ответа с текстом",
+                       "test.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста",
+                       "test.txt:6: предупреждение: у ответа 2 вопроса 1 нет текста",
+                       "test.txt:7: предупреждение: все ответы вопроса 2 стоят 0 баллов",
+                       "test.txt:12: предупреждение: ответ 2 вопроса 2 повторяет текст другого "
                        "ответа"}
         << QStringList{};
     QTest::newRow("errors that keep the structure are all reported")
         << QByteArray(
                "T\r\n.\r\nq\r\n.\r\na\r\n,x\r\n,1\r\n,2\r\n,3\r\nb\r\n.4\r\nq2\r\n.\r\n.\r\n")
         << 1 << QStringList{"Вопросов: 2", "Ответов в вопросах: 5, 1"}
-        << QStringList{"Несоответствие типа\n",  "Строка 6: «,x»",  "цифра балла",
-                       "Индекс вне диапазона\n", "Строка 11: «.4»", "Несоответствие типа\n",
-                       "Строка 14: «.»"};
+        << QStringList{"Несоответствие типа\n",
+                       "Строка 6: «,x»",
+                       "цифра балла",
+                       "test.txt:6: ошибка: Несоответствие типа: ",
+                       "Индекс вне диапазона\n",
+                       "Строка 11: «.4»",
+                       "test.txt:11: ошибка: Индекс вне диапазона: ",
+                       "Несоответствие типа\n",
+                       "Строка 14: «.»",
+                       "test.txt:14: ошибка: Несоответствие типа: "};
     QTest::newRow("an unfinished answer stops the check")
         << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,x\r\nb\r\n") << 1 << QStringList{}
-        << QStringList{"Несоответствие типа\n", "Строка 6", "Чтение за концом файла\n", "Строка 7",
+        << QStringList{"Несоответствие типа\n",
+                       "Строка 6",
+                       "Чтение за концом файла\n",
+                       "Строка 7",
+                       "test.txt:7: ошибка: Чтение за концом файла: ",
                        "Проверка остановлена"};
     QTest::newRow("text after the last question")
         << QByteArray("T\r\n.\r\nq\r\n.\r\n.1\r\n\r\nmore\r\n") << 1 << QStringList{}
@@ -90,7 +155,7 @@ void TestCheckTest::reports_data()
     QTest::newRow("total past the counter")
         << QByteArray("T\r\n.\r\n") + QByteArray("q\r\n.\r\na\r\n.9\r\n").repeated(3641) << 0
         << QStringList{"Наибольшая возможная сумма баллов: 32769",
-                       "Предупреждение: наибольшая сумма баллов 32769"}
+                       "test.txt: предупреждение: наибольшая сумма баллов 32769 больше 32767"}
         << QStringList{};
     QTest::newRow("empty file") << QByteArray() << 1 << QStringList{}
                                 << QStringList{"Чтение за концом файла\n", "Строка 1"};
@@ -104,22 +169,11 @@ void TestCheckTest::reports()
     QFETCH(QStringList, errors);
 
     const CheckReport report = check(bytes);
-    QCOMPARE(report.exitStatus, exitStatus);
-    auto inOrder = [](const QString& text, const QStringList& parts) {
-        qsizetype from = 0;
-        for (const QString& part : parts) {
-            from = text.indexOf(part, from);
-            if (from < 0)
-                return false;
-            from += part.size();
-        }
-        return true;
-    };
-    const QString out = report.messages.join(u'\n');
-    const QString err = report.errors.join(u'\n');
-    QVERIFY2(inOrder(out, messages), qPrintable(out));
-    QVERIFY2(inOrder(err, errors), qPrintable(err));
-    QCOMPARE(err.isEmpty(), errors.isEmpty());
+    QCOMPARE(report.exitStatus(), exitStatus);
+    const PrintedReport printed = printReport(report, OutputMode::Full);
+    QVERIFY2(inOrder(printed.out, messages), qPrintable(printed.out));
+    QVERIFY2(inOrder(printed.err, errors), qPrintable(printed.err));
+    QCOMPARE(printed.err.isEmpty(), errors.isEmpty());
 }
 
 void TestCheckTest::findsWhereProgramsStop_data()
@@ -136,6 +190,7 @@ void TestCheckTest::findsWhereProgramsStop_data()
     QTest::newRow("fifth answer") << good + "q2\r\n.\r\na\r\n,1\r\n,1\r\n,1\r\n,1\r\n.y";
     QTest::newRow("unfinished answer") << good + "q2\r\n.\r\na\r\n";
     QTest::newRow("unfinished question, CR line endings") << QByteArray("T\r.\rq1\r.\ra\r.1\rq2\r");
+    QTest::newRow("Ctrl-Z inside question 2") << good + "q2\x1A\r\n.\r\na\r\n.1\r\n";
 }
 
 void TestCheckTest::findsWhereProgramsStop()
@@ -144,62 +199,387 @@ void TestCheckTest::findsWhereProgramsStop()
     const CheckReport report = check(bytes);
     const QString program = programStopsAt(bytes);
     if (program == u"none") {
-        QCOMPARE(report.exitStatus, 0);
+        QCOMPARE(report.exitStatus(), 0);
         return;
     }
-    QCOMPARE(report.exitStatus, 1);
-    const QStringList stop = program.sliced(QStringLiteral("error:").size()).split(u'@');
-    bool known = false;
-    const auto kind = TestError::Kind(
-        QMetaEnum::fromType<TestError::Kind>().keyToValue(stop[0].toLatin1(), &known));
-    QVERIFY(known);
-    const QString first = report.errors.value(0);
-    QVERIFY2(first.startsWith(TestError::nameOf(kind) + u'\n'), qPrintable(first));
-    QVERIFY2(first.contains(QStringLiteral("Строка %1").arg(stop[1])),
-             qPrintable(program + u' ' + first));
+    QCOMPARE(report.exitStatus(), 1);
+    QVERIFY(!report.errors.isEmpty());
+    QCOMPARE(errorOutcome(report.errors.first()), program);
+}
+
+void TestCheckTest::silentLosses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("exitStatus");
+    // Every warning of the report, in order: its line, "|", a part of its text.
+    QTest::addColumn<QStringList>("warnings");
+
+    const QByteArray good = "T\r\n.\r\nq\r\n.\r\na\r\n.1\r\n"; // six lines, nothing to warn of
+    const QByteArray test1251 = "\xD2\xE5\xF1\xF2\r\n.\r\n";   // "Тест", the introduction
+
+    // A Ctrl-Z ends the file for the reader.
+    QTest::newRow("Ctrl-Z between questions: its line, four lines after it")
+        << good + "\x1A\r\nq2\r\n.\r\nb\r\n.1\r\n"
+        << 0 << QStringList{"7|не увидят ещё 4 строки после этой."};
+    QTest::newRow("Ctrl-Z in the last line: the rest of that line")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n.1\x1A lost") << 0
+        << QStringList{"6|не увидят остаток этой строки."};
+    QTest::newRow("Ctrl-Z with text after it and one line more")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n.1\x1Ax\r\ny") << 0
+        << QStringList{"6|не увидят остаток этой строки и ещё 1 строку после этой."};
+    QTest::newRow("Ctrl-Z closing the file, as DOS editors write it: nothing lost")
+        << good + "\x1A" << 0 << QStringList{};
+    QTest::newRow("Ctrl-Z followed by blank lines only: nothing lost")
+        << good + "\x1A\r\n\r\n \t\r\n\x1A" << 0 << QStringList{};
+    QTest::newRow("Ctrl-Z inside the introduction: warned where it stands")
+        << QByteArray("T\r\nintro\x1A\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") << 1
+        << QStringList{"2|ещё 5 строк после этой"};
+    QTest::newRow("Ctrl-Z in a file of lone CRs")
+        << QByteArray("T\r.\rq\r.\ra\r.1\r\x1A\rq2\r.\rb\r.1") << 0
+        << QStringList{"7|ещё 4 строки после этой"};
+    QTest::newRow("Ctrl-Z in an LF file with a lone CR inside a line before it")
+        << QByteArray("T\n.\nq\rstill q\n.\na\n.1\n\x1A\nq2\n") << 0
+        << QStringList{"7|ещё 1 строку после этой"};
+
+    // A "?" between letters is what Windows-1251 makes of a character it lacks.
+    QTest::newRow("\"?\" in the second line of a question, twice: once, at that line")
+        << test1251 + "\xE2\xEE\xE4\xE0\r\nCH?OH \xE8 H?O\r\n\xEA\xEE\xED\xE5\xF6\r\n.\r\na\r\n.1"
+        << 0 << QStringList{"4|текст вопроса 1: «CH?OH» — знак «?» между буквами"};
+    QTest::newRow("\"?\" in the title and in an answer")
+        << QByteArray("H?O \xF2\xE5\xF1\xF2\r\n.\r\nq\r\n.\r\nx\r\n\xE0?\xE1\r\n.1\r\n") << 0
+        << QStringList{"1|название: «H?O»", "6|ответ 1 вопроса 1: «а?б»"};
+    QTest::newRow("a run of \"?\" between letters")
+        << test1251 + "q\r\n.\r\nCH??OH\r\n.1\r\n"
+        << 0 << QStringList{"5|ответ 1 вопроса 1: «CH??OH»"};
+    QTest::newRow("\"?\" not between two letters")
+        << test1251 + "Why? Yes\r\n?x x? 5?3 a ?b\r\n.\r\na\r\n.1\r\n"
+        << 0 << QStringList{};
+    QTest::newRow("\"?\" between letters in a UTF-8 file is meant")
+        << QByteArray("Тест\r\n.\r\nCH?OH\r\n.\r\na\r\n.1\r\n") << 0 << QStringList{};
+
+    // Bytes the encoding lacks show as U+FFFD.
+    QTest::newRow("UTF-8: a bad byte in an answer's second line, at that line")
+        << QByteArray("\xD0\x94\r\n.\r\nq\r\n.\r\nfirst\r\nsecond \xD0\r\n.1\r\n") << 0
+        << QStringList{"6|ответ 1 вопроса 1 содержит байты, которых нет в кодировке"};
+    QTest::newRow("UTF-8: two lines of one question, each at its line")
+        << QByteArray("\xD0\x94\r\n.\r\n\xFF one\r\ntwo \xFE\r\n.\r\na\r\n.1\r\n") << 0
+        << QStringList{"3|текст вопроса 1 содержит байты", "4|текст вопроса 1 содержит байты"};
+    QTest::newRow("Windows-1251: the unassigned byte 0x98 in the introduction")
+        << QByteArray("\xD2\r\nintro\r\nx\x98y\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") << 0
+        << QStringList{"3|вступление содержит байты"};
+}
+
+void TestCheckTest::silentLosses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, exitStatus);
+    QFETCH(QStringList, warnings);
+
+    const CheckReport report = check(bytes);
+    QCOMPARE(report.exitStatus(), exitStatus);
+    QStringList found;
+    for (const Warning& warning : report.warnings)
+        found << QString::number(warning.line) + u'|' + warning.text;
+    QCOMPARE(found.size(), warnings.size());
+    for (qsizetype i = 0; i < warnings.size(); ++i) {
+        const QString line = warnings[i].section(u'|', 0, 0) + u'|';
+        QVERIFY2(found[i].startsWith(line), qPrintable(found[i]));
+        QVERIFY2(found[i].contains(warnings[i].section(u'|', 1)), qPrintable(found[i]));
+    }
+}
+
+void TestCheckTest::printsTitleAsRead_data()
+{
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QByteArray>("lineEnding");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("endings");
+
+    QTest::newRow("\"%2\", \"%%\", \"%1\" and a NUL")
+        << QByteArray("Test 100%2 %% %1\0x", 18) << QByteArray("\r\n") << u"Test 100%2 %% %1␀x"_qs
+        << u"только латиница и цифры (ASCII)"_qs << u"CR LF (Windows): 5"_qs;
+    QTest::newRow("markers of every later line")
+        << QByteArray("%1%2%3%4%5%6") << QByteArray("\n") << u"%1%2%3%4%5%6"_qs
+        << u"только латиница и цифры (ASCII)"_qs << u"LF (Unix): 5"_qs;
+    QTest::newRow("a tab, an escape sequence and a bell")
+        << QByteArray("a\tb\x1B[31mc\x07") << QByteArray("\n") << u"a␉b␛[31mc␇"_qs
+        << u"только латиница и цифры (ASCII)"_qs << u"LF (Unix): 5"_qs;
+    QTest::newRow("Windows-1251 with \"%1\" and DEL")
+        << QByteArray("\xD2\xE5\xF1\xF2 %1\x7F") << QByteArray("\r\n") << u"Тест %1␡"_qs
+        << u"Windows-1251"_qs << u"CR LF (Windows): 5"_qs;
+}
+
+void TestCheckTest::printsTitleAsRead()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, lineEnding);
+    QFETCH(QString, shown);
+    QFETCH(QString, encoding);
+    QFETCH(QString, endings);
+
+    const QByteArray bytes = title + lineEnding + "." + lineEnding + "q" + lineEnding + "." +
+                             lineEnding + "a" + lineEnding + ".1";
+    TestFolder folder(bytes);
+    const Run run = runTestcheck(folder.folder(), {});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, u"Файл: test.txt\n"_qs + u"Тест: "_qs + shown + u'\n' +
+                          u"Вопросов: 1\n"
+                          "Ответов в вопросах: 1\n"
+                          "Наибольшая возможная сумма баллов: 1\n"
+                          "Кодировка: "_qs +
+                          encoding + u"\nКонцы строк: "_qs + endings +
+                          u"\nИтого: файлов 1, ошибок 0, предупреждений 0.\n"_qs);
+}
+
+void TestCheckTest::errorReportsWhole_data()
+{
+    QTest::addColumn<QByteArray>("endingLine");
+    QTest::addColumn<QStringList>("err"); // in this order
+
+    const QString explanation = TestError::scoreNotADigit({}).explanation();
+    QTest::newRow("a NUL in the quoted line")
+        << QByteArray(",x\0y", 4)
+        << QStringList{"Строка 6: «,x", "y»\n", explanation,
+                       "test.txt:6: ошибка: Несоответствие типа: " + explanation + "\n"};
+    QTest::newRow("\"%1\" in the quoted line")
+        << QByteArray(",%1%2") << QStringList{"Строка 6: «,%1%2»\n", explanation, "test.txt:6: "};
+}
+
+void TestCheckTest::errorReportsWhole()
+{
+    QFETCH(QByteArray, endingLine);
+    QFETCH(QStringList, err);
+
+    TestFolder folder("T\r\n.\r\nq\r\n.\r\na\r\n" + endingLine + "\r\nb\r\n.1\r\n");
+    const Run run = runTestcheck(folder.folder(), {});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(inOrder(run.err, err), qPrintable(run.err));
+    QVERIFY2(run.out.endsWith(u"Итого: файлов 1, ошибок 1, предупреждений 0.\n"),
+             qPrintable(run.out));
+}
+
+void TestCheckTest::tooManyQuestionsOnce()
+{
+    const int questions = MaxQuestions + 2;
+    const CheckReport report =
+        check("T\r\n.\r\n" + QByteArray("q\r\n.\r\na\r\n.1\r\n").repeated(questions));
+    QCOMPARE(report.exitStatus(), 1);
+    QCOMPARE(report.errors.size(), 1);
+    // Question 32768 starts after the title, the introduction's dot line and
+    // 32767 questions of four lines each.
+    QCOMPARE(errorOutcome(report.errors.first()),
+             errorOutcome(TestError::Kind::Overflow, 2 + 4 * MaxQuestions + 1));
+    QVERIFY(report.summary);
+    QCOMPARE(report.summary->answerCounts.size(), questions);
 }
 
 void TestCheckTest::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("exitStatus");
-    QTest::addColumn<QString>("out");
-    QTest::addColumn<QString>("err");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Использование: testcheck [ФАЙЛ]"
-                          << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "testcheck 1.0.0"
-                             << "";
-    QTest::newRow("unknown option") << QStringList{"--fix"} << 2 << ""
-                                    << "неверный вызов";
-    QTest::newRow("two files") << QStringList{"a", "b"} << 2 << ""
-                               << "неверный вызов";
-    QTest::newRow("test.txt of the working folder") << QStringList{} << 0 << "Тест: Folder test"
-                                                    << "";
-    QTest::newRow("named file") << QStringList{"other.txt"} << 1 << ""
-                                << "Файл не найден";
+    QTest::addColumn<QStringList>("out"); // in this order; none: nothing printed
+    QTest::addColumn<QStringList>("err");
+    QTest::addColumn<QString>("absent"); // on neither stream
+
+    const QByteArray none;
+    const QString usage = u"Использование: testcheck [КЛЮЧИ] [ПУТЬ…]\n"_qs;
+    QTest::newRow("-h") << QStringList{"-h"} << none << 0 << QStringList{usage} << QStringList{}
+                        << "";
+    QTest::newRow("--help") << QStringList{"--help"} << none << 0 << QStringList{usage}
+                            << QStringList{} << "";
+    QTest::newRow("-v") << QStringList{"-v"} << none << 0 << QStringList{"testcheck 1.0.0\n"}
+                        << QStringList{} << "";
+    QTest::newRow("--version") << QStringList{"--version"} << none << 0
+                               << QStringList{"testcheck 1.0.0\n"} << QStringList{} << "";
+    QTest::newRow("unknown option: usage error")
+        << QStringList{"good", "--fix"} << none << 2 << QStringList{}
+        << QStringList{"testcheck: неверный вызов: неизвестный ключ «--fix».\n"} << "";
+    QTest::newRow("unknown short option: usage error")
+        << QStringList{"-x"} << none << 2 << QStringList{}
+        << QStringList{"testcheck: неверный вызов: неизвестный ключ «-x».\n"} << "";
+    QTest::newRow("no path: test.txt of the working folder")
+        << QStringList{} << none << 0
+        << QStringList{"Файл: test.txt\n", "Тест: Folder test\n",
+                       "Итого: файлов 1, ошибок 0, предупреждений 0.\n"}
+        << QStringList{} << "";
+    QTest::newRow("a folder: its test.txt")
+        << QStringList{"good"} << none << 0
+        << QStringList{"Файл: good/test.txt\n", "Тест: Good test\n"} << QStringList{} << "";
+    QTest::newRow("a folder with a slash")
+        << QStringList{"good/"} << none << 0 << QStringList{"Файл: good/test.txt\n"}
+        << QStringList{} << "";
+    QTest::newRow("several paths: the worst status, one line per finding")
+        << QStringList{"good", "bad.txt", "warn.txt"} << none << 1
+        << QStringList{"Тест: Good test\n", "Файл: bad.txt\n", "Файл: warn.txt\n",
+                       "warn.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста",
+                       "Итого: файлов 3, ошибок 1, предупреждений 1.\n"}
+        << QStringList{"Несоответствие типа\n", "Строка 6: «,x»",
+                       "bad.txt:6: ошибка: Несоответствие типа: "}
+        << "";
+    QTest::newRow("a missing path among good ones: status 2")
+        << QStringList{"good", "nope.txt", "test.txt"} << none << 2
+        << QStringList{"Файл: good/test.txt\n", "Файл: test.txt\n",
+                       "Итого: файлов 3, ошибок 1, предупреждений 0.\n"}
+        << QStringList{"nope.txt: ошибка: нет такого файла или папки\n"} << "из которой запущена";
+    QTest::newRow("standard input")
+        << QStringList{"-"} << QByteArray("Piped test\n.\nq\n.\na\n.1\n") << 0
+        << QStringList{"Файл: <stdin>\n", "Тест: Piped test\n"} << QStringList{} << "";
+    QTest::newRow("standard input with an error: named <stdin> in every line")
+        << QStringList{"-"} << QByteArray("T\n.\nq\n.\na\n,x\nb\n.1\n") << 1
+        << QStringList{"Файл: <stdin>\n"}
+        << QStringList{"Файл: <stdin>\n", "Строка 6: «,x»\n", "<stdin>:6: ошибка: "}
+        << QDir::toNativeSeparators(QDir::tempPath());
+    QTest::newRow("standard input among files")
+        << QStringList{"bad.txt", "-", "good"} << QByteArray("Piped test\n.\nq\n.\na\n.1\n") << 1
+        << QStringList{"Файл: bad.txt\n", "Файл: <stdin>\n", "Тест: Piped test\n",
+                       "Файл: good/test.txt\n"}
+        << QStringList{"bad.txt:6: "} << "";
+    QTest::newRow("--: what follows is a path even with a dash")
+        << QStringList{"--", "-dash.txt"} << none << 0
+        << QStringList{"Файл: -dash.txt\n", "Тест: Dash test\n"} << QStringList{} << "";
+    QTest::newRow("--brief: finding lines and the counts only")
+        << QStringList{"--brief", "good", "bad.txt", "warn.txt"} << none << 1
+        << QStringList{"bad.txt:6: ошибка: Несоответствие типа: ", "warn.txt:5: предупреждение: ",
+                       "Итого: файлов 3, ошибок 1, предупреждений 1.\n"}
+        << QStringList{} << "Тест:";
 }
+
+// A folder of tests to call testcheck on.
+class TestTree {
+public:
+    TestTree()
+    {
+        add(u"test.txt"_qs, "Folder test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
+        QDir(m_dir.path()).mkpath(u"good"_qs);
+        add(u"good/test.txt"_qs, "Good test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
+        add(u"bad.txt"_qs, "Bad\r\n.\r\nq\r\n.\r\na\r\n,x\r\nb\r\n.1\r\n");
+        add(u"warn.txt"_qs, "Warn\r\n.\r\nq\r\n.\r\n,1\r\nb\r\n.1\r\n");
+        add(u"-dash.txt"_qs, "Dash test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
+        QDir(m_dir.path()).mkpath(u"empty"_qs);
+        QDir(m_dir.path()).mkpath(u"box/test.txt"_qs);
+    }
+
+    QString path() const { return m_dir.path(); }
+
+private:
+    void add(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(m_dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+};
 
 void TestCheckTest::commandLine()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
     QFETCH(int, exitStatus);
-    QFETCH(QString, out);
+    QFETCH(QStringList, out);
+    QFETCH(QStringList, err);
+    QFETCH(QString, absent);
+
+    TestTree tree;
+    const Run run = runTestcheck(tree.path(), arguments, input);
+    QCOMPARE(run.exitCode, exitStatus);
+    QVERIFY2(inOrder(run.out, out), qPrintable(run.out));
+    QVERIFY2(inOrder(run.err, err), qPrintable(run.err));
+    QCOMPARE(run.out.isEmpty(), out.isEmpty());
+    QCOMPARE(run.err.isEmpty(), err.isEmpty());
+    if (!absent.isEmpty()) {
+        QVERIFY2(!run.out.contains(absent), qPrintable(run.out));
+        QVERIFY2(!run.err.contains(absent), qPrintable(run.err));
+    }
+}
+
+void TestCheckTest::pathProblems_data()
+{
+    QTest::addColumn<QString>("folder"); // where testcheck starts, in the tree
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err"); // all of standard error
+
+    QTest::newRow("a missing file")
+        << "" << QStringList{"nope.txt"} << "nope.txt: ошибка: нет такого файла или папки\n";
+    QTest::newRow("a missing folder")
+        << "" << QStringList{"gone/"} << "gone/: ошибка: нет такого файла или папки\n";
+    QTest::newRow("a folder without test.txt")
+        << "" << QStringList{"empty"} << "empty: ошибка: в этой папке нет файла «test.txt»\n";
+    QTest::newRow("no path, no test.txt in the working folder")
+        << "empty" << QStringList{} << "test.txt: ошибка: в текущей папке нет файла «test.txt»\n";
+    QTest::newRow("test.txt that is a folder")
+        << "" << QStringList{"box"} << "box/test.txt: ошибка: это папка, а не файл\n";
+    QTest::newRow("a device") << "" << QStringList{"/dev/null"}
+                              << "/dev/null: ошибка: это не обычный файл\n";
+    QTest::newRow("two missing paths, each named") << "" << QStringList{"a.txt", "good", "b/"}
+                                                   << "a.txt: ошибка: нет такого файла или папки\n"
+                                                      "b/: ошибка: нет такого файла или папки\n";
+}
+
+void TestCheckTest::pathProblems()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, arguments);
     QFETCH(QString, err);
 
-    TestFolder folder("Folder test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
-    QProcess process;
-    process.setWorkingDirectory(folder.folder());
-    process.start(QStringLiteral(TESTCHECK), arguments);
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitCode(), exitStatus);
-    const QString stdoutText = QString::fromUtf8(process.readAllStandardOutput());
-    const QString stderrText = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(stdoutText.contains(out), qPrintable(stdoutText));
-    QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
-    if (out.isEmpty())
-        QVERIFY(stdoutText.isEmpty());
-    if (err.isEmpty())
-        QVERIFY(stderrText.isEmpty());
+    TestTree tree;
+    const Run run = runTestcheck(QDir(tree.path()).filePath(folder), arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, err);
+}
+
+void TestCheckTest::briefPrintsFindingLines()
+{
+    TestTree tree;
+    const Run run = runTestcheck(
+        tree.path(),
+        {u"--brief"_qs, u"bad.txt"_qs, u"-"_qs, u"warn.txt"_qs, u"nope.txt"_qs, u"good"_qs},
+        QByteArray("T\n.\nq\n.\nx") + '\0' + "y\n.x\n");
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QString());
+    const QString notADigit = TestError::scoreNotADigit({}).explanation();
+    QCOMPARE(run.out, u"bad.txt:6: ошибка: Несоответствие типа: "_qs + notADigit +
+                          u"\n<stdin>:3: предупреждение: все ответы вопроса 1 стоят 0 баллов.\n"
+                          "<stdin>:6: ошибка: Несоответствие типа: "_qs +
+                          notADigit +
+                          u"\nwarn.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста: его не "
+                          "покажут, выбрать его нельзя.\n"
+                          "nope.txt: ошибка: нет такого файла или папки\n"
+                          "Итого: файлов 5, ошибок 3, предупреждений 2.\n"_qs);
+    static const QRegularExpression finding(
+        QStringLiteral("^[^:]+(:[0-9]+)?: (ошибка|предупреждение): [^\\n]+$"));
+    const QStringList lines = run.out.trimmed().split(u'\n');
+    for (const QString& line : lines.first(lines.size() - 1))
+        QVERIFY2(finding.match(line).hasMatch(), qPrintable(line));
+}
+
+void TestCheckTest::unreadableFileNamed()
+{
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(u"locked.txt"_qs);
+    QFile file(locked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("T\n.\nq\n.\na\n.1\n");
+    file.close();
+    QVERIFY(file.setPermissions({}));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    // Root reads a file whatever its mode says: run as nobody then.
+    QStringList wrapper;
+    if (geteuid() == 0) {
+        wrapper = {u"setpriv"_qs, u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs};
+        if (runTestcheck(dir.path(), {u"--version"_qs}, {}, wrapper).exitCode != 0)
+            QSKIP("testcheck cannot be started as nobody from where it was built");
+    }
+    const Run run = runTestcheck(dir.path(), {u"locked.txt"_qs}, {}, wrapper);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith(u"locked.txt: ошибка: файл не удаётся открыть: "_qs),
+             qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
 }
 
 QTEST_MAIN(TestCheckTest)
