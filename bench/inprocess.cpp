@@ -1,6 +1,11 @@
 // The in-process benchmarks, each beside a floor measured in the same run:
 //   answering        time to confirm an answer and lay out the next question,
 //                    against the bare Qt work of showing the same texts
+//   showing          repainting and scrolling a window that holds a long
+//                    introduction, against repainting one with a short one
+//   open LINES       opens one such introduction (for profiles)
+//   introduction FILE LINES  writes a test whose introduction has LINES lines
+//                    (0: one line of 10 MB)
 //   large            a 30,000-question test from start to results: the time
 //                    per question early and late, and peak memory
 //   generate FILE MB writes a Windows-1251 test of about MB megabytes
@@ -16,6 +21,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +42,17 @@ double percentile(std::vector<double> values, double fraction)
 {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
+}
+
+const char* verdict(double ratio, double goal)
+{
+    return ratio <= goal ? "holds" : "missed";
+}
+
+void printRatio(const char* what, double value, const char* floorName, double floor, double goal)
+{
+    std::printf("%-36s %9.3f ms  %s %9.3f ms  ratio %5.2f  (goal <= %.2f) %s\n", what, value,
+                floorName, floor, value / floor, goal, verdict(value / floor, goal));
 }
 
 QByteArray questionText(int i)
@@ -158,12 +177,110 @@ int answering(int questions)
     }
     const double median = percentile(programTimes, 0.5), floorMedian = percentile(floorTimes, 0.5);
     const double p99 = percentile(programTimes, 0.99), floorP99 = percentile(floorTimes, 0.99);
-    std::printf(
-        "answering, median          %8.3f ms  floor %8.3f ms  ratio %5.2f  (goal <= 1.20)\n",
-        median, floorMedian, median / floorMedian);
-    std::printf(
-        "answering, 99th percentile %8.3f ms  floor %8.3f ms  ratio %5.2f  (goal <= 1.20)\n", p99,
-        floorP99, p99 / floorP99);
+    printRatio("answering, median", median, "floor", floorMedian, 1.2);
+    printRatio("answering, 99th percentile", p99, "floor", floorP99, 1.2);
+    return 0;
+}
+
+QByteArray introductionTest(int lines)
+{
+    QByteArray bytes = "Benchmark\r\n";
+    if (lines == 0) {
+        bytes += QByteArray(10'000'000, 'x') + "\r\n";
+    } else {
+        for (int i = 1; i <= lines; ++i)
+            bytes += "Line " + QByteArray::number(i) + " of the introduction, a few words long\r\n";
+    }
+    return bytes + ".\r\nq\r\n.\r\na\r\n.1\r\n";
+}
+
+int introduction(const QString& path, int lines)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(introductionTest(lines)) >= 0 ? 0 : 1;
+}
+
+// A Form1 showing the introduction of a generated test.
+struct ShownIntroduction {
+    explicit ShownIntroduction(int lines)
+        : form(designOf(Variant::B), QStringLiteral("credit"), [](const TestError& error) {
+            std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
+            std::exit(1);
+        })
+    {
+        if (introduction(folder.filePath(QStringLiteral("test.txt")), lines) != 0)
+            std::exit(1);
+        QDir::setCurrent(folder.path());
+        QElapsedTimer timer;
+        timer.start();
+        form.Initialize();
+        form.window().show();
+        QCoreApplication::processEvents();
+        openMs = double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    double repaint()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        form.window().repaint();
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    // Scrolls one page down, from the top again at the end, and paints.
+    double scrollPage()
+    {
+        QScrollBar* bar = form.window().findChild<QScrollArea*>()->verticalScrollBar();
+        const int next = bar->value() + bar->pageStep();
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        QCoreApplication::processEvents();
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    QTemporaryDir folder;
+    Form1 form;
+    double openMs = 0;
+};
+
+int showing()
+{
+    constexpr int Rounds = 20;
+    constexpr int Round = 25;
+    ShownIntroduction shortText(3);
+    ShownIntroduction manyLines(100'000);
+    ShownIntroduction longLine(0);
+    std::vector<double> shortTimes, manyTimes, longTimes, scrollMany, scrollLong;
+    for (int round = 0; round < Rounds; ++round) {
+        for (int i = 0; i < Round; ++i)
+            shortTimes.push_back(shortText.repaint());
+        for (int i = 0; i < Round; ++i)
+            manyTimes.push_back(manyLines.repaint());
+        for (int i = 0; i < Round; ++i)
+            longTimes.push_back(longLine.repaint());
+        for (int i = 0; i < Round; ++i)
+            scrollMany.push_back(manyLines.scrollPage());
+        for (int i = 0; i < Round; ++i)
+            scrollLong.push_back(longLine.scrollPage());
+    }
+    const double floorMedian = percentile(shortTimes, 0.5);
+    const double floorP99 = percentile(shortTimes, 0.99);
+    printRatio("repaint, 100,000 lines, median", percentile(manyTimes, 0.5), "3 lines", floorMedian,
+               2);
+    printRatio("repaint, 100,000 lines, 99th pct", percentile(manyTimes, 0.99), "3 lines", floorP99,
+               2);
+    printRatio("repaint, a 10 MB line, median", percentile(longTimes, 0.5), "3 lines", floorMedian,
+               2);
+    printRatio("repaint, a 10 MB line, 99th pct", percentile(longTimes, 0.99), "3 lines", floorP99,
+               2);
+    printRatio("scroll a page, 100,000 lines, median", percentile(scrollMany, 0.5),
+               "3-line repaint", floorMedian, 2);
+    printRatio("scroll a page, 10 MB line, median", percentile(scrollLong, 0.5), "3-line repaint",
+               floorMedian, 2);
+    std::printf("opening in process (read, lay out, show): 3 lines %.1f ms, 100,000 lines %.1f ms, "
+                "a 10 MB line %.1f ms\n",
+                shortText.openMs, manyLines.openMs, longLine.openMs);
     return 0;
 }
 
@@ -200,11 +317,12 @@ int large()
     const long peakAtEnd = peakKiB();
     std::printf("large test, 30,000 questions  total %.2f s\n", seconds);
     std::printf(
-        "  per question, first 1000 %8.3f ms  last 1000 %8.3f ms  ratio %5.2f  (goal <= 1.10)\n",
-        first, last, last / first);
-    std::printf(
-        "  peak memory, after 100 %8ld KiB  after 30,000 %8ld KiB  ratio %5.3f  (goal <= 1.02)\n",
-        peakAfter100, peakAtEnd, double(peakAtEnd) / double(peakAfter100));
+        "  per question, first 1000 %8.3f ms  last 1000 %8.3f ms  ratio %5.2f  (goal <= 1.10) %s\n",
+        first, last, last / first, verdict(last / first, 1.10));
+    std::printf("  peak memory, after 100 %8ld KiB  after 30,000 %8ld KiB  ratio %5.3f  (goal <= "
+                "1.02) %s\n",
+                peakAfter100, peakAtEnd, double(peakAtEnd) / double(peakAfter100),
+                verdict(double(peakAtEnd) / double(peakAfter100), 1.02));
     return 0;
 }
 
@@ -244,7 +362,8 @@ int read(const QString& path)
         reader.readTitle();
         reader.readIntro();
         do {
-            questions = nextQuestionNumber(int(questions), reader.location());
+            // More questions than the form can count: count them here.
+            ++questions;
             reader.readQuestionText();
             Answer answer;
             for (int number = 1; !answer.last; ++number) {
@@ -266,6 +385,8 @@ int read(const QString& path)
 int main(int argc, char* argv[])
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == u"introduction" && argc == 4)
+        return introduction(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (mode == u"generate" && argc == 4)
         return generate(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (mode == u"read" && argc == 3)
@@ -275,7 +396,14 @@ int main(int argc, char* argv[])
         return answering(argc > 2 ? std::atoi(argv[2]) : 10'000);
     if (mode == u"large")
         return large();
-    std::fprintf(stderr,
-                 "usage: bench_inprocess answering | large | generate FILE MB | read FILE\n");
+    if (mode == u"showing")
+        return showing();
+    if (mode == u"open" && argc == 3) {
+        const ShownIntroduction shown(std::atoi(argv[2]));
+        std::printf("%.1f ms\n", shown.openMs);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: bench_inprocess answering | showing | large | generate FILE MB | "
+                         "introduction FILE LINES | read FILE\n");
     return 2;
 }

@@ -1,6 +1,8 @@
 #include "design.h"
 #include "formwindow.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -58,6 +60,8 @@ private slots:
     void window_data();
     void window();
     void tabOrderStartsAtTheMainButton();
+    void buttonsDrawAsTheirStyleSheet_data();
+    void buttonsDrawAsTheirStyleSheet();
 };
 
 void DesignTest::controls_data()
@@ -200,6 +204,91 @@ void DesignTest::tabOrderStartsAtTheMainButton()
     } while (widget != &window.command(1) && order.size() < 20);
     QCOMPARE(order, (QStringList{"Command1", "Command2", "Option1", "Option2", "Option3", "Option4",
                                  "Command3"}));
+}
+
+enum class ButtonState { Normal, Focused, FocusedByMouse, Pressed, Disabled };
+Q_DECLARE_METATYPE(ButtonState)
+
+void DesignTest::buttonsDrawAsTheirStyleSheet_data()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<ButtonState>("state");
+    const std::pair<ButtonState, const char*> states[] = {
+        {ButtonState::Normal, "normal"},
+        {ButtonState::Focused, "focused"},
+        {ButtonState::FocusedByMouse, "clicked into focus"},
+        {ButtonState::Pressed, "pressed"},
+        {ButtonState::Disabled, "disabled"}};
+    for (Variant variant : {Variant::A, Variant::B}) {
+        for (int number = 1; number <= 3; ++number) {
+            for (const auto& [state, name] : states) {
+                QTest::addRow("%s Command%d %s", variant == Variant::A ? "A" : "B", number, name)
+                    << variant << number << state;
+            }
+        }
+    }
+}
+
+// The flat face, its border and the caption are the very pixels that a
+// push button draws under the style sheet that gives the same look.
+void DesignTest::buttonsDrawAsTheirStyleSheet()
+{
+    QFETCH(Variant, variant);
+    QFETCH(int, number);
+    QFETCH(ButtonState, state);
+
+    FormWindow window(designOf(variant));
+    CommandButton& button = window.command(number);
+    QWidget host;
+    host.setPalette(window.palette());
+    auto* reference = new QPushButton(&host);
+    reference->setGeometry(button.geometry());
+    reference->setFont(button.font());
+    reference->setPalette(button.palette());
+    reference->setText(button.text());
+    const QColor face = designOf(variant).commands[number - 1].background;
+    reference->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #707070; }"
+                       "QPushButton:focus { border: 2px solid #404040; }"
+                       "QPushButton:pressed { background-color: %2; }")
+            .arg(face.name(), face.darker(115).name()));
+
+    // Each in its own active window, so that the focused one has the focus.
+    const auto grabbed = [state](QAbstractButton& shown) {
+        QWidget* top = shown.window();
+        top->show();
+        QApplication::setActiveWindow(top);
+        if (!QTest::qWaitForWindowActive(top))
+            return QImage();
+        switch (state) {
+        case ButtonState::Normal:
+            shown.clearFocus();
+            break;
+        case ButtonState::Focused:
+            top->setAttribute(Qt::WA_KeyboardFocusChange);
+            shown.setFocus(Qt::TabFocusReason);
+            break;
+        case ButtonState::FocusedByMouse:
+            shown.setFocus(Qt::MouseFocusReason);
+            break;
+        case ButtonState::Pressed:
+            shown.clearFocus();
+            shown.setDown(true);
+            break;
+        case ButtonState::Disabled:
+            shown.clearFocus();
+            shown.setEnabled(false);
+            break;
+        }
+        if (shown.hasFocus() !=
+            (state == ButtonState::Focused || state == ButtonState::FocusedByMouse))
+            return QImage();
+        return shown.grab().toImage();
+    };
+    const QImage drawn = grabbed(button);
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(drawn, grabbed(*reference));
 }
 
 QTEST_MAIN(DesignTest)

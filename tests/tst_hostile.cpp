@@ -1,5 +1,7 @@
 #include "formfixture.h"
 
+#include <QTextLayout>
+
 // Broken or hostile test files, each taken as far as it goes: the outcome is
 // the window's title and the start of its introduction, and how the test
 // ended, or the error with its kind and line.
@@ -26,6 +28,8 @@ class HostileFilesTest : public QObject {
 private slots:
     void outcomes_data();
     void outcomes();
+    void longTextsScrollToTheirLastLine_data();
+    void longTextsScrollToTheirLastLine();
 };
 
 void HostileFilesTest::outcomes_data()
@@ -70,6 +74,92 @@ void HostileFilesTest::outcomes()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(outcome(bytes), expected);
+}
+
+// Qt's own layout of text broken at width in font.
+static void layOut(QTextLayout& layout, int width)
+{
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+}
+
+// The last line with text of a text, or of a run of one letter repeated count times,
+// as Qt's own layout breaks it at the label's width. A run wraps anywhere,
+// so all its lines but the last are as long as the first.
+static QString lastLine(const QLabel& label, int count)
+{
+    const QString text = count > 0 ? QString(1000, u'x') : label.text();
+    QTextLayout layout(QString(text).replace(u'\n', QChar::LineSeparator), label.font());
+    layOut(layout, label.width());
+    if (count > 0) {
+        const int perLine = layout.lineAt(0).textLength();
+        return QString(count % perLine == 0 ? perLine : count % perLine, u'x');
+    }
+    // A text that ends with a line break ends with an empty line.
+    const QTextLine last = layout.lineAt(layout.lineCount() - (text.endsWith(u'\n') ? 2 : 1));
+    return text.mid(last.textStart(), last.textLength());
+}
+
+void HostileFilesTest::longTextsScrollToTheirLastLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("question"); // else the introduction is shown
+    QTest::addColumn<int>("run");       // the text is a run of this many x
+    const QByteArray question = "q\r\n.\r\na\r\n.1\r\n";
+
+    QTest::newRow("a single line of 10 MB")
+        << "T\r\n" + QByteArray(10'000'000, 'x') + "\r\n.\r\n" + question << false << 10'000'000;
+    QTest::newRow("an introduction of 100,000 lines")
+        << "T\r\n" + QByteArray("line\r\n").repeated(99'999) + "last line\r\n.\r\n" + question
+        << false << 0;
+    QTest::newRow("a question of 1 MB")
+        << "T\r\n.\r\n" + QByteArray("word ").repeated(200'000) + "end\r\n.\r\na\r\n.1\r\n"
+        << true << 0;
+}
+
+// Scrolled to its end, the window shows the text's last line exactly as Qt's
+// own label draws that line.
+void HostileFilesTest::longTextsScrollToTheirLastLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, question);
+    QFETCH(int, run);
+    FormFixture form(bytes);
+    QVERIFY(!form.error());
+    if (question)
+        form.begin();
+    else
+        form.show();
+    const QLabel& label = *form.label();
+    const QString expected = lastLine(label, run);
+    QVERIFY(!expected.trimmed().isEmpty());
+
+    form.scrollBar()->setValue(form.scrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const int lineHeight = qCeil(QFontMetricsF(label.font()).height());
+    // After a text that ends with a line break comes one empty line.
+    const int emptyLines = label.text().endsWith(u'\n') ? 1 : 0;
+    const QPoint lastLineTop =
+        label.mapTo(&form.window(), QPoint(0, label.height() - (1 + emptyLines) * lineHeight));
+    QVERIFY(lastLineTop.y() >= 0);
+    QVERIFY(lastLineTop.y() + lineHeight <= designOf(Variant::A).buttonsTop());
+    const QImage shown =
+        form.window().grab().toImage().copy(QRect(lastLineTop, QSize(label.width(), lineHeight)));
+
+    QLabel reference;
+    reference.setTextFormat(Qt::PlainText);
+    reference.setFont(label.font());
+    reference.setPalette(label.palette());
+    reference.setAutoFillBackground(true);
+    reference.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    reference.setText(expected);
+    reference.resize(label.width(), lineHeight);
+    QCOMPARE(shown, reference.grab().toImage());
 }
 
 QTEST_MAIN(HostileFilesTest)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and prints every figure: start-up and peak memory of
-# duruv against a bare Qt window, answering, a 30,000-question test, and
-# reading a 100 MB test against decoding alone. Each goal is a ratio against
-# a floor measured in the same run.
+# Builds the benchmarks and prints every figure with its goal and whether it
+# holds: start-up time, peak memory and instructions of duruv against a bare
+# Qt window and a same-look one, opening a long introduction, repainting and
+# scrolling long texts, answering, a 30,000-question test, and reading a
+# 100 MB test against decoding alone. Each goal is a ratio against a floor
+# measured in the same run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
@@ -21,23 +23,72 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -r)"
 echo
 
-# Start-up, measured from outside: start to the window being mapped.
+# Start-up, measured from outside: start to the window being mapped, beside
+# a bare Qt window of the same controls and the same window in the design's
+# look done the plainest Qt way.
 runs=${STARTUP_RUNS:-20}
 # shellcheck disable=SC2016 # the inner script expands its own arguments
 QT_QPA_PLATFORM=xcb "$root/tools/with-xvfb.sh" bash -c '
     cd "$1/examples/amines"
     for _ in $(seq "$2"); do
         echo "program $("$3/bench/bench_mapwatch" "$3/programs/duruv")"
-        echo "floor $("$3/bench/bench_mapwatch" "$3/bench/bench_floor")"
+        echo "bare $("$3/bench/bench_mapwatch" "$3/bench/bench_floor")"
+        echo "look $("$3/bench/bench_mapwatch" "$3/bench/bench_samelook")"
     done' _ "$root" "$runs" "$bin" >"$work/startup"
-for who in program floor; do
+for who in program bare look; do
     grep "^$who " "$work/startup" | cut -d' ' -f2 | median >"$work/$who.ms"
     grep "^$who " "$work/startup" | cut -d' ' -f3 | median >"$work/$who.kib"
 done
-printf 'start-up, median of %d   duruv %7.1f ms  floor %7.1f ms  ratio %s  (goal <= 1.10)\n' "$runs" \
-    "$(cat "$work/program.ms")" "$(cat "$work/floor.ms")" "$(ratio "$(cat "$work/program.ms")" "$(cat "$work/floor.ms")")"
-printf 'peak memory at start-up  duruv %7d KiB floor %7d KiB ratio %s  (goal <= 1.10)\n' \
-    "$(cat "$work/program.kib")" "$(cat "$work/floor.kib")" "$(ratio "$(cat "$work/program.kib")" "$(cat "$work/floor.kib")")"
+figure() { # what value unit floor-name floor goal
+    local r
+    r=$(ratio "$2" "$5")
+    printf '%-34s %10s %-4s %-10s %10s  ratio %s  (goal <= %s) %s\n' "$1" "$2" "$3" "$4" "$5" "$r" "$6" \
+        "$(awk -v r="$r" -v g="$6" 'BEGIN { print (r <= g ? "holds" : "missed") }')"
+}
+program_ms=$(cat "$work/program.ms") program_kib=$(cat "$work/program.kib")
+figure "start-up, median of $runs" "$program_ms" ms "same look" "$(cat "$work/look.ms")" 1.05
+figure "start-up, median of $runs" "$program_ms" ms "bare" "$(cat "$work/bare.ms")" 1.25
+figure "peak memory at start-up" "$program_kib" KiB "same look" "$(cat "$work/look.kib")" 1.05
+figure "peak memory at start-up" "$program_kib" KiB "bare" "$(cat "$work/bare.kib")" 1.25
+
+# Instructions from start to the first paint, offscreen: they repeat exactly.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        awk '/Collected :/ { print $NF }'
+}
+program_ir=$(cd examples/amines && instructions "$bin/bench/bench_duruv_firstpaint")
+look_ir=$(instructions "$bin/bench/bench_samelook_firstpaint")
+bare_ir=$(instructions "$bin/bench/bench_floor_firstpaint")
+figure "start-up instructions" "$program_ir" Ir "same look" "$look_ir" 1.05
+figure "start-up instructions" "$program_ir" Ir "bare" "$bare_ir" 1.25
+echo
+
+# Opening a long introduction: start to the window mapped, against the same
+# program on a 3-line introduction plus reading the file alone.
+for lines in 3 100000; do
+    mkdir "$work/intro$lines"
+    "$bin/bench/bench_inprocess" introduction "$work/intro$lines/test.txt" "$lines"
+done
+opening_runs=${OPENING_RUNS:-5}
+# shellcheck disable=SC2016 # the inner script expands its own arguments
+QT_QPA_PLATFORM=xcb "$root/tools/with-xvfb.sh" bash -c '
+    for _ in $(seq "$2"); do
+        for lines in 3 100000; do
+            (cd "$1/intro$lines" && echo "$lines $("$3/bench/bench_mapwatch" "$3/programs/duruv")")
+        done
+    done' _ "$work" "$opening_runs" "$bin" >"$work/opening"
+for _ in $(seq "$opening_runs"); do
+    "$bin/bench/bench_inprocess" read "$work/intro100000/test.txt" | awk '{ print $1 * 1000 }' >>"$work/intro-read"
+done
+long_ms=$(grep '^100000 ' "$work/opening" | cut -d' ' -f2 | median)
+short_ms=$(grep '^3 ' "$work/opening" | cut -d' ' -f2 | median)
+read_ms=$(median <"$work/intro-read")
+figure "opening 100,000 lines, median" "$long_ms" ms "1.5 x 3-line + read" \
+    "$(awk -v s="$short_ms" -v r="$read_ms" 'BEGIN { printf "%.3f", 1.5 * s + r }')" 1.00
+printf '  (3-line introduction %s ms, reading the file alone %s ms)\n' "$short_ms" "$read_ms"
+echo
+
+"$bin/bench/bench_inprocess" showing
 echo
 
 "$bin/bench/bench_inprocess" answering
@@ -58,7 +109,6 @@ reader=$(cut -d' ' -f1 "$work/reader" | median)
 reader_kib=$(cut -d' ' -f2 "$work/reader" | median)
 iconv_s=$(median <"$work/iconv")
 wc_s=$(median <"$work/wc")
-printf 'reading %d MB, median of 5  reader %.3f s  iconv %.3f s  ratio %s  (goal <= 1.50)\n' \
-    "$(( $(stat -c %s "$file") / 1048576 ))" "$reader" "$iconv_s" "$(ratio "$reader" "$iconv_s")"
+figure "reading $(( $(stat -c %s "$file") / 1048576 )) MB, median of 5" "$reader" s iconv "$iconv_s" 1.50
 printf '                            wc -l %.3f s  reader / wc ratio %s\n' "$wc_s" "$(ratio "$reader" "$wc_s")"
 printf '  reader peak memory %d KiB over a file of %d KiB\n' "$reader_kib" "$(( $(stat -c %s "$file") / 1024 ))"

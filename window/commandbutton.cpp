@@ -2,10 +2,17 @@
 
 #include <QEvent>
 #include <QStringList>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace {
 
 constexpr int HorizontalPadding = 6;
+constexpr int PressedDarkness = 115;
+const QColor BorderColour(0x70, 0x70, 0x70);
+const QColor FocusBorderColour(0x40, 0x40, 0x40);
+constexpr int BorderWidth = 1;
+constexpr int FocusBorderWidth = 2;
 
 } // namespace
 
@@ -19,6 +26,29 @@ void CommandButton::setCaption(const QString& caption)
 {
     m_caption = caption;
     showCaption();
+}
+
+// The style would shade the face with a gradient; only the caption and the
+// focus mark are left to it.
+void CommandButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QColor face = palette().color(QPalette::Button);
+    const int border = hasFocus() ? FocusBorderWidth : BorderWidth;
+    painter.fillRect(rect(), hasFocus() ? FocusBorderColour : BorderColour);
+    const QRect inside = rect().adjusted(border, border, -border, -border);
+    painter.fillRect(inside, isDown() ? face.darker(PressedDarkness) : face);
+    option.rect = inside;
+    painter.drawControl(QStyle::CE_PushButtonLabel, option);
+    // The style marks keyboard focus inside the border as well.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = inside;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 void CommandButton::resizeEvent(QResizeEvent* event)

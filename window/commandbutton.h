@@ -4,7 +4,9 @@
 
 // A push button with a text tag. Its caption is shown as written (an "&" is
 // an ampersand, never a keyboard mnemonic) and wraps at spaces when it is
-// wider than the button.
+// wider than the button. Its face is flat, in exactly its palette's button
+// colour, a shade darker while pressed, inside a thin grey border that
+// thickens and darkens while it has the focus.
 class CommandButton : public QPushButton {
 public:
     explicit CommandButton(QWidget* parent);
@@ -15,6 +17,7 @@ public:
     void setTag(const QString& tag) { m_tag = tag; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -98,7 +98,9 @@ const Design& designOf(Variant variant)
 
 // Where the system lacks "MS Sans Serif", the first of its substitutes that
 // the system has stands in for it. Naming a family the system has spares the
-// toolkit a search for fallbacks on every font, which costs start-up time.
+// toolkit a search for fallbacks on every font. The families are looked up by
+// name in the list of installed ones: QFontDatabase::hasFamily would first
+// resolve each name as an alias through fontconfig, a costly match at start-up.
 const QString& installDesignFamily()
 {
     static const QString family = [] {
@@ -106,10 +108,14 @@ const QString& installDesignFamily()
             DesignFamily, {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
                            QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
                            QStringLiteral("FreeSans"), QStringLiteral("Arial")});
-        if (QFontDatabase::hasFamily(DesignFamily))
+        const QStringList installed = QFontDatabase::families();
+        const auto isInstalled = [&](const QString& name) {
+            return installed.contains(name, Qt::CaseInsensitive);
+        };
+        if (isInstalled(DesignFamily))
             return DesignFamily;
         const QStringList substitutes = QFont::substitutes(DesignFamily);
-        const auto available = std::ranges::find_if(substitutes, &QFontDatabase::hasFamily);
+        const auto available = std::ranges::find_if(substitutes, isInstalled);
         return available != substitutes.end() ? *available : DesignFamily;
     }();
     return family;

@@ -22,16 +22,6 @@ void applyDesign(QWidget& widget, const ControlDesign& design)
     widget.setPalette(palette);
 }
 
-// Fusion shades a button's face with a gradient; a style sheet with a border
-// draws the face flat in exactly its colour.
-QString buttonStyle(const QColor& face)
-{
-    return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #707070; }"
-                          "QPushButton:focus { border: 2px solid #404040; }"
-                          "QPushButton:pressed { background-color: %2; }")
-        .arg(face.name(), face.darker(115).name());
-}
-
 } // namespace
 
 FormWindow::FormWindow(const Design& design)
@@ -90,7 +80,6 @@ void FormWindow::createControls(const Design& design)
         auto* command = new CommandButton(this);
         command->setObjectName(QStringLiteral("Command%1").arg(i + 1));
         applyDesign(*command, commandDesign);
-        command->setStyleSheet(buttonStyle(commandDesign.background));
         command->setCaption(commandDesign.caption);
         m_commands[i] = command;
     }

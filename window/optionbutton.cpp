@@ -1,6 +1,7 @@
 #include "optionbutton.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -14,9 +15,6 @@ OptionButton::OptionButton(QWidget* parent, int designHeight)
     : QRadioButton(parent)
     , m_designHeight(designHeight)
 {
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WordWrap);
-    m_layout.setTextOption(wrapping);
 }
 
 void OptionButton::setCaption(const QString& caption)
@@ -40,20 +38,9 @@ void OptionButton::changeEvent(QEvent* event)
 
 void OptionButton::layOutCaption()
 {
-    m_layout.setText(m_caption);
-    m_layout.setFont(font());
-    const qreal lineWidth = std::max(captionRect().width(), 1);
-    qreal height = 0;
-    m_captionWidth = 0;
-    m_layout.beginLayout();
-    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
-        line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        m_captionWidth = std::max(m_captionWidth, line.naturalTextWidth());
-    }
-    m_layout.endLayout();
-    m_captionHeight = qCeil(height);
+    m_lines.setText(m_caption, font(), std::max(captionRect().width(), 1));
+    m_captionHeight = m_lines.height();
+    m_captionWidth = m_lines.widestLine();
 }
 
 void OptionButton::clearSelection()
@@ -88,7 +75,7 @@ bool OptionButton::hitButton(const QPoint& position) const
     return rect().contains(position);
 }
 
-void OptionButton::paintEvent(QPaintEvent*)
+void OptionButton::paintEvent(QPaintEvent* event)
 {
     QStylePainter painter(this);
     QStyleOptionButton option;
@@ -101,7 +88,7 @@ void OptionButton::paintEvent(QPaintEvent*)
     const QPointF origin(textRect.left(),
                          textRect.top() + (textRect.height() - m_captionHeight) / 2);
     painter.setPen(palette().color(QPalette::WindowText));
-    m_layout.draw(&painter, origin);
+    m_lines.draw(painter, origin, event->rect());
     if (hasFocus() && !m_caption.isEmpty()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

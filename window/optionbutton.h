@@ -1,11 +1,12 @@
 #pragma once
 
+#include "textlines.h"
+
 #include <QRadioButton>
-#include <QTextLayout>
 
 // An answer option. Unlike a plain radio button its caption wraps at word
-// boundaries within its width, and it grows taller than its design height
-// when the wrapped caption needs it. A click anywhere on it selects it.
+// boundaries within its width (a word longer than the width anywhere), and it grows taller than its
+// design height when the wrapped caption needs it. A click anywhere on it selects it.
 class OptionButton : public QRadioButton {
 public:
     OptionButton(QWidget* parent, int designHeight);
@@ -30,7 +31,7 @@ private:
     QString m_caption;
     int m_designHeight;
     // The caption broken into lines once, for both the height and painting.
-    QTextLayout m_layout;
+    TextLines m_lines{{.wholePixelTops = false, .measureWidths = true}};
     int m_captionHeight = 0;
     qreal m_captionWidth = 0;
 };

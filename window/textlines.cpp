@@ -1,0 +1,220 @@
+#include "textlines.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// Long paragraphs are broken a part at a time, so that the layout engine
+// never holds the glyphs of more than this many characters.
+constexpr qsizetype PartLength = 4096;
+// A paragraph longer than this is always broken exactly.
+constexpr qsizetype PlainLength = 200;
+// Kerning and shaping may widen a text a little beyond the sum of its
+// characters' advances; a paragraph this much narrower than the width fits.
+constexpr qreal PlainSlack = 1.05;
+constexpr qreal PlainMargin = 4;
+constexpr std::size_t PaintedKept = 256;
+
+constexpr float Unknown = 0;
+constexpr float NotPlain = -1;
+
+// The character that QPainter::drawText shows as a space.
+bool drawnAsSpace(QChar c)
+{
+    return c == u'\r';
+}
+
+QTextOption lineOption(qreal tabStop, Qt::LayoutDirection direction, QTextOption::WrapMode wrap)
+{
+    QTextOption option;
+    option.setTabStopDistance(tabStop);
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(wrap);
+    return option;
+}
+
+} // namespace
+
+TextLines::TextLines(LineRules rules)
+    : m_rules(rules)
+{
+}
+
+TextLines::~TextLines() = default;
+
+void TextLines::setText(const QString& text, const QFont& font, int width)
+{
+    if (font != m_font)
+        m_advances.fill(Unknown);
+    m_text = text;
+    m_font = font;
+    m_width = std::max(width, 0);
+    layOut();
+}
+
+void TextLines::layOut()
+{
+    m_painted.clear();
+    m_lines.clear();
+    m_bottom = 0;
+    m_widest = 0;
+    const QFontMetricsF metrics(m_font);
+    m_leading = m_rules.wholePixelTops ? metrics.leading() : 0;
+    m_fontHeight = metrics.ascent() + metrics.descent();
+    // Tabs stop every eight widths of an "x", as in QLabel.
+    m_tabStop = qRound(metrics.horizontalAdvance(u'x') * 8);
+    m_direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+
+    // Paragraphs that plainly fit are lines of their own; runs of the others
+    // are broken together, as one text.
+    qsizetype exactFrom = 0;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = m_text.indexOf(u'\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = m_text.size();
+        if (!m_rules.measureWidths && plainlyFits(start, end)) {
+            if (exactFrom < start)
+                layOutExactly(exactFrom, start - 1);
+            addLine(start, int(end - start), m_fontHeight, 0);
+            exactFrom = end + 1;
+        }
+        if (last)
+            break;
+        start = end + 1;
+    }
+    if (exactFrom < m_text.size() || m_lines.empty())
+        layOutExactly(exactFrom, m_text.size());
+    m_height = int(std::ceil(m_bottom));
+}
+
+void TextLines::addLine(qsizetype start, int length, qreal lineHeight, qreal naturalWidth)
+{
+    qreal top = m_bottom;
+    if (m_rules.wholePixelTops)
+        top = std::ceil(m_lines.empty() ? 0 : top + m_leading);
+    m_lines.push_back({start, length, float(naturalWidth), top});
+    m_bottom = top + lineHeight;
+    m_widest = std::max(m_widest, naturalWidth);
+}
+
+// True when the paragraph from start to end is surely one line in the font
+// itself: short, in scripts the font covers, and narrower than the width by
+// more than shaping could add.
+bool TextLines::plainlyFits(qsizetype start, qsizetype end)
+{
+    if (end - start > PlainLength)
+        return false;
+    const QFontMetricsF metrics(m_font);
+    qreal sum = 0;
+    for (qsizetype i = start; i < end; ++i) {
+        const QChar c = drawnAsSpace(m_text[i]) ? QChar(u' ') : m_text[i];
+        if (c.unicode() >= MeasuredBelow)
+            return false;
+        float& advance = m_advances[c.unicode()];
+        if (advance == Unknown) {
+            const bool plain = c.isPrint() && !c.isMark() && c != QChar::SoftHyphen &&
+                               metrics.inFont(c) && metrics.horizontalAdvance(c) > 0;
+            advance = plain ? float(metrics.horizontalAdvance(c)) : NotPlain;
+        }
+        if (advance == NotPlain)
+            return false;
+        sum += advance;
+    }
+    return sum * PlainSlack + PlainMargin <= m_width;
+}
+
+// Breaks the paragraphs from start to end with the layout engine, a part at
+// a time. A part that ends inside a paragraph may have broken its last line
+// short, so that line is broken again at the start of the next part.
+void TextLines::layOutExactly(qsizetype start, qsizetype end)
+{
+    qsizetype partLength = PartLength;
+    for (;;) {
+        qsizetype partEnd = std::min(end, start + partLength);
+        if (partEnd < end && m_text[partEnd].isLowSurrogate())
+            ++partEnd;
+        const bool whole = partEnd == end;
+        QTextLayout layout(shownPart(start, partEnd - start), m_font);
+        layout.setTextOption(
+            lineOption(m_tabStop, m_direction, QTextOption::WrapAtWordBoundaryOrAnywhere));
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(m_width);
+        layout.endLayout();
+
+        const int kept = whole ? layout.lineCount() : layout.lineCount() - 1;
+        if (kept == 0) {
+            partLength *= 2;
+            continue;
+        }
+        for (int i = 0; i < kept; ++i) {
+            const QTextLine line = layout.lineAt(i);
+            int length = line.textLength();
+            if (length > 0 && m_text[start + line.textStart() + length - 1] == u'\n')
+                --length;
+            addLine(start + line.textStart(), length, line.height(), line.naturalTextWidth());
+        }
+        if (whole)
+            return;
+        start += layout.lineAt(kept).textStart();
+        partLength = PartLength;
+    }
+}
+
+// The text as the layout engine is to see it: line breaks as line
+// separators, and a carriage return as the space QPainter::drawText makes it.
+QString TextLines::shownPart(qsizetype start, qsizetype length) const
+{
+    QString part = m_text.mid(start, length);
+    for (QChar& c : part) {
+        if (c == u'\n')
+            c = QChar::LineSeparator;
+        else if (drawnAsSpace(c))
+            c = u' ';
+    }
+    return part;
+}
+
+QStringView TextLines::line(qsizetype index) const
+{
+    const Line& line = m_lines.at(size_t(index));
+    return QStringView(m_text).sliced(line.start, line.length);
+}
+
+QTextLayout& TextLines::lineLayout(qsizetype index) const
+{
+    auto found = m_painted.find(index);
+    if (found != m_painted.end())
+        return *found->second;
+    if (m_painted.size() >= PaintedKept)
+        m_painted.clear();
+    const Line& line = m_lines[size_t(index)];
+    auto layout = std::make_unique<QTextLayout>(shownPart(line.start, line.length), m_font);
+    layout->setTextOption(lineOption(m_tabStop, m_direction, QTextOption::NoWrap));
+    layout->beginLayout();
+    layout->createLine().setLineWidth(m_width);
+    layout->endLayout();
+    return *m_painted.emplace(index, std::move(layout)).first->second;
+}
+
+void TextLines::draw(QPainter& painter, QPointF origin, const QRect& exposed) const
+{
+    const qreal from = exposed.top() - origin.y();
+    const qreal to = exposed.bottom() + 1 - origin.y();
+    // The line holding the exposed top starts before it, and the line above
+    // that one may reach into it.
+    const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), from,
+                                        [](qreal y, const Line& line) { return y < line.top; });
+    const auto first = after - std::min<std::ptrdiff_t>(2, after - m_lines.begin());
+    for (auto line = first; line != m_lines.end() && line->top < to; ++line) {
+        const qsizetype index = line - m_lines.begin();
+        lineLayout(index).draw(&painter, QPointF(origin.x(), origin.y() + line->top));
+    }
+}

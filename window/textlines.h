@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+class QTextLayout;
+
+// How the lines of a text stand and what is known of them.
+struct LineRules {
+    // Lines start on whole pixels with the font's leading between them, as
+    // QPainter::drawText places them; otherwise each line starts where the
+    // one above it ends.
+    bool wholePixelTops;
+    // Every line's natural width is measured exactly; otherwise a line that
+    // plainly fits the width is taken as one line without being measured.
+    bool measureWidths;
+};
+
+// A plain text broken into lines at a width, once, when it is set: "\n"
+// breaks a line and a word longer than the width wraps anywhere. It keeps
+// the text and where each line starts, so that painting lays out only the
+// lines that meet the exposed rectangle, however long the text. It does not
+// select, edit or hold rich text, and it owns no widget.
+class TextLines {
+public:
+    explicit TextLines(LineRules rules);
+    ~TextLines();
+
+    void setText(const QString& text, const QFont& font, int width);
+    const QString& text() const { return m_text; }
+    int width() const { return m_width; }
+
+    // The height of all lines, in whole pixels (at least one line).
+    int height() const { return m_height; }
+    // The widest line's natural width; measured only with measureWidths.
+    qreal widestLine() const { return m_widest; }
+    qsizetype lineCount() const { return qsizetype(m_lines.size()); }
+    QStringView line(qsizetype index) const;
+
+    // Draws, with the painter's pen, the lines that meet exposed; origin is
+    // where the first line's top left corner goes.
+    void draw(QPainter& painter, QPointF origin, const QRect& exposed) const;
+
+private:
+    struct Line {
+        qsizetype start;
+        int length;
+        float naturalWidth;
+        qreal top;
+    };
+
+    void layOut();
+    void addLine(qsizetype start, int length, qreal lineHeight, qreal naturalWidth);
+    bool plainlyFits(qsizetype start, qsizetype end);
+    void layOutExactly(qsizetype start, qsizetype end);
+    QString shownPart(qsizetype start, qsizetype length) const;
+    QTextLayout& lineLayout(qsizetype index) const;
+
+    LineRules m_rules;
+    QString m_text;
+    QFont m_font;
+    int m_width = 0;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
+    qreal m_leading = 0;
+    qreal m_fontHeight = 0;
+    qreal m_tabStop = 0;
+
+    std::vector<Line> m_lines;
+    qreal m_bottom = 0;
+    int m_height = 0;
+    qreal m_widest = 0;
+
+    // Advances of the characters the font draws itself, found as they are met.
+    static constexpr char16_t MeasuredBelow = 0x500;
+    std::array<float, MeasuredBelow> m_advances{};
+
+    // The lines painted last, laid out, so that a repaint of the same view
+    // lays out nothing.
+    mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> m_painted;
+};
