@@ -2,6 +2,7 @@
 
 #include "counters.h"
 #include "messages.h"
+#include "openfile.h"
 
 #include <QDir>
 
@@ -47,7 +48,7 @@ Location Form1::whereReadLast() const
 
 void Form1::Initialize()
 {
-    testPath = QDir::currentPath() + QStringLiteral("/test.txt");
+    testPath = workingFolderText() + QStringLiteral("/test.txt");
     m_testReader.open(testPath);
     resetForm();
     info();

@@ -3,6 +3,18 @@
 #include <QFile>
 #include <QString>
 
-// Opens the test file at path for reading, or throws the TestError that says
-// why it cannot be read: FileNotFound or FileUnreadable.
-void openTestFile(QFile& file, const QString& path);
+// The working folder as the system shows its name: its bytes decoded in the
+// character set of the user's locale, each byte that set does not hold
+// written as \xNN. A name that is not valid text still names the folder
+// exactly, and no file is ever opened through this text.
+QString workingFolderText();
+
+// Opens the test file at path for reading and returns the path of the file
+// it opened, or throws the TestError that names why it cannot be read:
+// FileNotFound or FileUnreadable. A path in the working folder, as
+// workingFolderText() or QDir::currentPath() spells it, is opened relative
+// to that folder, so that the folder's name, whatever its bytes, is never
+// spelled out. Where the folder holds no file of the path's name but exactly
+// one whose name differs from it only in the case of Latin letters (as
+// "TEST.TXT" does from "test.txt"), that one is opened, as Windows would.
+QString openTestFile(QFile& file, const QString& path);

@@ -1,6 +1,9 @@
 #include "testerror.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,11 +51,105 @@ Location fileOnly(const QString& path)
     return {path, 0, {}};
 }
 
+// The file's own name, in guillemets, for the texts about opening it.
+QString quotedName(const QString& path)
+{
+    return u'«' + QFileInfo(path).fileName() + u'»';
+}
+
+// A count of characters with the Russian noun in its right number.
+QString characters(qsizetype count)
+{
+    const qsizetype lastTwo = count % 100;
+    const qsizetype last = count % 10;
+    const char16_t* noun = u"символов";
+    if (last == 1 && lastTwo != 11)
+        noun = u"символ";
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        noun = u"символа";
+    return QString::number(count) + u' ' + QString::fromUtf16(noun);
+}
+
+bool turnsDirection(char32_t character)
+{
+    switch (QChar::direction(character)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString codePointName(char32_t character)
+{
+    return QStringLiteral("[U+%1]").arg(uint(character), 4, 16, QChar(u'0')).toUpper();
+}
+
+constexpr char16_t FirstStrongIsolate = 0x2068;
+constexpr char16_t PopDirectionalIsolate = 0x2069;
+
+// A quoted text or a path exactly as it is, made safe to show inside a
+// message: a control character would cut the standard-error text (a NUL) or
+// break the message's lines, so each is shown by its visible picture; and a
+// text that can change direction is isolated, so that nothing outside it
+// turns with it. Each isolate the text opens is closed before its own end,
+// and an end of isolate without its start is shown rather than obeyed.
+QString shownText(QStringView text, bool cut)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    const bool isolate = std::any_of(codePoints.begin(), codePoints.end(),
+                                     [](uint character) { return turnsDirection(character); });
+    QString shown;
+    shown.reserve(text.size() + 8);
+    if (isolate)
+        shown += QChar(FirstStrongIsolate);
+    int openIsolates = 0;
+    for (const uint character : codePoints) {
+        if (character < 0x20) {
+            shown += QChar(char16_t(0x2400 + character)); // the Control Pictures block
+        } else if (character == 0x7F) {
+            shown += QChar(char16_t(0x2421));
+        } else if (QChar::category(character) == QChar::Other_Control || character == 0x2028 ||
+                   character == 0x2029) {
+            shown += codePointName(character);
+        } else if (character == PopDirectionalIsolate && openIsolates == 0) {
+            shown += codePointName(character);
+        } else {
+            const QChar::Direction direction = QChar::direction(character);
+            if (direction == QChar::DirLRI || direction == QChar::DirRLI ||
+                direction == QChar::DirFSI)
+                ++openIsolates;
+            else if (direction == QChar::DirPDI)
+                --openIsolates;
+            shown += QStringView(QChar::fromUcs4(character));
+        }
+    }
+    if (cut)
+        shown += u'…';
+    if (isolate)
+        shown += QString(openIsolates + 1, QChar(PopDirectionalIsolate));
+    return shown;
+}
+
 } // namespace
 
 Location quoteLine(const QString& path, int lineNumber, QStringView line)
 {
-    return {path, lineNumber, line.toString()};
+    qsizetype kept = std::min(line.size(), QuotedLength);
+    if (kept < line.size() && kept > 0 && line[kept - 1].isHighSurrogate())
+        --kept;
+    return {path, lineNumber, line.first(kept).toString(), line.size()};
 }
 
 TestError::TestError(Kind kind, Location location, QString explanation)
@@ -69,28 +166,71 @@ TestError TestError::fileNotFound(const QString& path)
                            "Запустите программу из папки с тестом.")};
 }
 
+TestError TestError::severalCaseVariants(const QString& path, const QStringList& names)
+{
+    return {Kind::FileNotFound, fileOnly(path),
+            QStringLiteral("В папке, из которой запущена программа, нет файла %1, но есть файлы, "
+                           "чьи имена отличаются от него только большими и малыми буквами: «%2». "
+                           "Какой из них тест, неизвестно: оставьте в папке один из них.")
+                .arg(quotedName(path), names.join(QStringLiteral("», «")))};
+}
+
+TestError TestError::brokenLink(const QString& path)
+{
+    return {Kind::FileNotFound, fileOnly(path),
+            QStringLiteral("%1 здесь — символическая ссылка на файл, которого нет: ссылка "
+                           "никуда не ведёт.")
+                .arg(quotedName(path))};
+}
+
+TestError TestError::linkLoop(const QString& path)
+{
+    return {Kind::FileUnreadable, fileOnly(path),
+            QStringLiteral("%1 здесь — символическая ссылка, которая через другие ссылки ведёт "
+                           "по кругу обратно к себе и ни к какому файлу не приводит.")
+                .arg(quotedName(path))};
+}
+
+TestError TestError::folderNotEnterable(const QString& path)
+{
+    return {Kind::FileUnreadable, fileOnly(path),
+            QStringLiteral("В папку, где должен лежать %1, войти нельзя: у пользователя, "
+                           "запустившего программу, нет на это права.")
+                .arg(quotedName(path))};
+}
+
+TestError TestError::fileNotReadable(const QString& path)
+{
+    return {Kind::FileUnreadable, fileOnly(path),
+            QStringLiteral("Файл %1 есть, но у пользователя, запустившего программу, нет права "
+                           "читать его.")
+                .arg(quotedName(path))};
+}
+
 TestError TestError::fileIsFolder(const QString& path)
 {
     return {Kind::FileUnreadable, fileOnly(path),
-            QStringLiteral("«test.txt» здесь — папка, а не файл.")};
+            QStringLiteral("%1 здесь — папка, а не файл.").arg(quotedName(path))};
 }
 
 TestError TestError::notARegularFile(const QString& path)
 {
     return {Kind::FileUnreadable, fileOnly(path),
-            QStringLiteral("«test.txt» здесь — не обычный файл.")};
+            QStringLiteral("%1 здесь — не обычный файл.").arg(quotedName(path))};
 }
 
-TestError TestError::cannotOpen(const QString& path, const QString& systemReason)
+TestError TestError::cannotOpen(const QString& path)
 {
     return {Kind::FileUnreadable, fileOnly(path),
-            QStringLiteral("Файл есть, но его не удаётся открыть: %1.").arg(systemReason)};
+            QStringLiteral("Файл %1 есть, но система не даёт его открыть.").arg(quotedName(path))};
 }
 
-TestError TestError::cannotReadOn(const QString& path, const QString& systemReason)
+TestError TestError::cannotReadOn(const QString& path)
 {
     return {Kind::FileUnreadable, fileOnly(path),
-            QStringLiteral("Файл не удаётся дочитать: %1.").arg(systemReason)};
+            QStringLiteral("Файл %1 не удаётся дочитать: система сообщила об ошибке чтения "
+                           "(может быть, диск повреждён или отключён).")
+                .arg(quotedName(path))};
 }
 
 TestError TestError::utf16(const QString& path)
@@ -185,11 +325,18 @@ QString TestError::description() const
 {
     QString text = name() + u'\n';
     if (!m_location.path.isEmpty())
-        text += QStringLiteral("Файл: ") + QDir::toNativeSeparators(m_location.path) + u'\n';
+        text += QStringLiteral("Файл: ") +
+                shownText(QDir::toNativeSeparators(m_location.path), false) + u'\n';
     if (m_location.lineNumber > 0) {
         text += QStringLiteral("Строка ") + QString::number(m_location.lineNumber);
-        if (m_location.line)
-            text += QStringLiteral(": «") + *m_location.line + u'»';
+        if (m_location.line) {
+            const bool cut = m_location.lineLength > m_location.line->size();
+            if (cut)
+                text += QStringLiteral(" (в ней %1, показаны первые %2)")
+                            .arg(characters(m_location.lineLength))
+                            .arg(m_location.line->size());
+            text += QStringLiteral(": «") + shownText(*m_location.line, cut) + u'»';
+        }
         text += u'\n';
     }
     return text + m_explanation;

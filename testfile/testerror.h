@@ -4,19 +4,25 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // Where in the test file something went wrong. Line numbers start at 1; the
 // line is absent when the error does not point at one (the file is missing,
-// or it ended before the line that was expected).
+// or it ended before the line that was expected). A quoted line keeps only
+// its opening, so that an error about a line of any length stays small.
 struct Location {
     QString path;
     int lineNumber = 0;
-    std::optional<QString> line;
+    std::optional<QString> line; // the line's first QuotedLength characters at most
+    qsizetype lineLength = 0;    // the whole line's length, in characters
 };
 
-// The location of a line the reader has read, quoting that line.
+// How much of a line an error quotes.
+inline constexpr qsizetype QuotedLength = 200;
+
+// The location of a line the reader has read, quoting that line's opening.
 Location quoteLine(const QString& path, int lineNumber, QStringView line);
 
 // The one error type of the system. Every error is fatal: it is raised where
@@ -28,8 +34,8 @@ class TestError {
 
 public:
     enum class Kind {
-        FileNotFound,        // no "test.txt" in the working directory
-        FileUnreadable,      // "test.txt" exists but is a folder or may not be read
+        FileNotFound,        // no "test.txt" in the working directory, nor one case variant
+        FileUnreadable,      // "test.txt" is there but cannot be read as a file
         UnsupportedEncoding, // the file is in an encoding the reader does not take
         InputPastEnd,        // the file ended where more was expected
         TypeMismatch,        // an answer's score is not a digit
@@ -38,12 +44,20 @@ public:
     };
     Q_ENUM(Kind)
 
-    // Opening and reading the file.
+    // Opening and reading the file. None of them quotes the system's own
+    // (English) reason: each names its cause in the program's words.
     static TestError fileNotFound(const QString& path);
+    // More than one name that differs from the file's only in case, and no
+    // exact one: which of them is the test cannot be told.
+    static TestError severalCaseVariants(const QString& path, const QStringList& names);
+    static TestError brokenLink(const QString& path);
+    static TestError linkLoop(const QString& path);
+    static TestError folderNotEnterable(const QString& path);
+    static TestError fileNotReadable(const QString& path);
     static TestError fileIsFolder(const QString& path);
     static TestError notARegularFile(const QString& path);
-    static TestError cannotOpen(const QString& path, const QString& systemReason);
-    static TestError cannotReadOn(const QString& path, const QString& systemReason);
+    static TestError cannotOpen(const QString& path);
+    static TestError cannotReadOn(const QString& path);
     static TestError utf16(const QString& path);
     static TestError noWindows1251Decoder(Location where);
 

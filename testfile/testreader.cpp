@@ -52,7 +52,7 @@ void TestReader::open(const QString& path)
     m_lineNumber = 0;
     m_endingCounts = {};
 
-    openTestFile(m_file, path);
+    m_path = openTestFile(m_file, path);
 
     const QByteArray start = m_file.peek(3);
     if (start.startsWith("\xEF\xBB\xBF")) {
@@ -295,7 +295,7 @@ void TestReader::readRawChunk()
     m_raw.resize(kept + ChunkSize);
     const qint64 count = m_file.read(m_raw.data() + kept, ChunkSize);
     if (count < 0)
-        throw TestError::cannotReadOn(m_path, m_file.errorString());
+        throw TestError::cannotReadOn(m_path);
     m_raw.resize(kept + count);
     const qsizetype eof = m_raw.indexOf(CtrlZ, kept);
     if (eof >= 0)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzz target and runs it for a chosen time (seconds, 180 unless
-# named), seeded with fuzz/corpus and the sample tests. Fails on any crash,
-# sanitizer report, leak, or an input that runs longer than 30 seconds.
+# Builds the fuzz targets and runs them side by side for a chosen time
+# (seconds, 180 unless named): the test reader's, seeded with fuzz/corpus and
+# the sample tests, and the whole form's, seeded with fuzz/corpus-form and the
+# sample tests. Prints their progress every 20 seconds and a summary at the
+# end. Fails on any crash, sanitizer report, leak, broken check, or an input
+# that runs longer than 30 seconds, printing the input.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-180}
@@ -12,39 +15,80 @@ cmake --build --preset fuzz >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/corpus" "$work/artifacts"
-cp fuzz/corpus/* "$work/corpus/"
+
+# The reader runs thousands of inputs a second, the form about a hundred, so
+# the reader gets more of the machine: together they pass 2 M executions in
+# 180 seconds on 15 cores.
+cores=$(nproc)
+reader_jobs=$(( cores > 3 ? cores * 2 / 5 : 1 ))
+form_jobs=$(( cores > 3 ? cores / 4 : 1 ))
+targets=(fuzz_testreader fuzz_form)
+
+# run TARGET JOBS MAX-LEN: runs one target in its own folder; the form's
+# target changes its working folder, so every path it is given is absolute.
+run() {
+    local target=$1 jobs=$2 max_len=$3
+    local dir="$work/$target"
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
+        "build/fuzz/fuzz/$target" "$dir/corpus" \
+        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len="$max_len" \
+        -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
+        2>"$dir/log" || echo $? >"$dir/status"
+}
+
+# executions TARGET: the count of the target's last status line, or 0.
+executions() {
+    local count
+    count=$(grep -E '^#[0-9]+: cov' "$work/$1/log" | tail -n 1 | sed 's/^#\([0-9]*\):.*/\1/' || true)
+    echo "${count:-0}"
+}
+
+for target in "${targets[@]}"; do
+    mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
+    : >"$work/$target/log"
+done
+cp fuzz/corpus/* "$work/fuzz_testreader/corpus/"
+cp fuzz/corpus-form/* "$work/fuzz_form/corpus/"
 for example in examples/*/test.txt; do
-    cp "$example" "$work/corpus/example-$(basename "$(dirname "$example")")"
+    name=example-$(basename "$(dirname "$example")")
+    cp "$example" "$work/fuzz_testreader/corpus/$name"
+    # Raw form: no choice bytes, so the first shown answer of each question.
+    { printf '\001\000'; cat "$example"; } >"$work/fuzz_form/corpus/$name"
 done
 
-# The fuzzer's last status line, as "executions: N, cov: ...".
-latest() { grep -E '^#[0-9]+: cov' "$work/log" | tail -n 1 | sed 's/^#\([0-9]*\):/executions: \1,/'; }
-
-jobs=$(( $(nproc) > 1 ? 2 : 1 ))
-echo "fuzzing the test reader for $seconds seconds ($jobs jobs)"
-: >"$work/log"
-ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/fuzz_testreader "$work/corpus" \
-    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
-    -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
-    2>"$work/log" &
-fuzzer=$!
+echo "fuzzing for $seconds seconds: the reader on $reader_jobs jobs, the form on $form_jobs"
+run fuzz_testreader "$reader_jobs" 65536 &
+reader=$!
+run fuzz_form "$form_jobs" 65536 &
+form=$!
 started=$SECONDS
 next_report=$((started + 20))
-while kill -0 "$fuzzer" 2>/dev/null; do
+while kill -0 "$reader" 2>/dev/null || kill -0 "$form" 2>/dev/null; do
     sleep 1
     if [ "$SECONDS" -ge "$next_report" ]; then
-        echo "fuzzing: $((SECONDS - started)) of $seconds s; $(latest || echo 'starting')"
+        echo "fuzzing: $((SECONDS - started)) of $seconds s; executions: reader $(executions fuzz_testreader), form $(executions fuzz_form)"
         next_report=$((SECONDS + 20))
     fi
 done
-wait "$fuzzer" || status=$?
-echo "fuzzing summary: $((SECONDS - started)) s, $(latest || echo 'no status line'); corpus of $(find "$work/corpus" -type f | wc -l) inputs"
-if [ "${status:-0}" -ne 0 ] || ls "$work"/artifacts/* >/dev/null 2>&1; then
-    tail -n 60 "$work/log"
-    for artifact in "$work"/artifacts/*; do
-        [ -e "$artifact" ] && { echo "input: $artifact"; od -c "$artifact" | head -n 20; }
-    done
+wait
+
+found=0
+total=0
+for target in "${targets[@]}"; do
+    dir="$work/$target"
+    count=$(executions "$target")
+    echo "$target: executions: $count, corpus of $(find "$dir/corpus" -type f | wc -l) inputs"
+    total=$(( total + count ))
+    if [ -e "$dir/status" ] || ls "$dir"/artifacts/* >/dev/null 2>&1; then
+        tail -n 60 "$dir/log"
+        for artifact in "$dir"/artifacts/*; do
+            [ -e "$artifact" ] && { echo "input: $artifact"; od -c "$artifact" | head -n 20; }
+        done
+        found=1
+    fi
+done
+echo "fuzzing summary: $((SECONDS - started)) s, $total executions in total"
+if [ "$found" -ne 0 ]; then
     echo "fuzzing found a fault"
     exit 1
 fi
