@@ -2,48 +2,52 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringBuilder>
 
 #include <algorithm>
 
 namespace {
 
-// How each block of the file is named in the messages about it, in the
-// grammatical gender of its noun.
+// How the messages name each block: its noun as what was expected, its noun
+// with the relative clause, and the pronoun, in the gender of the noun.
 struct BlockNames {
-    QString missing;    // the file ended where the block should begin
-    QString unfinished; // the block began but never ended
+    QStringView expected;   // "ожидалось вступление"
+    QStringView unfinished; // "Вступление, которое начинается в этой строке, не закончено"
+    QStringView mustEnd;    // "Оно должно"
+    QStringView ending;     // the line that ends it
 };
 
-const QString DotEnding = QStringLiteral("строкой, которая начинается с точки «.»");
-const QString AnswerEnding =
-    QStringLiteral("строкой, которая начинается с «,» (будут ещё ответы) или «.» (последний ответ "
-                   "вопроса), а сразу за ней — цифра балла");
-const QString EndedEarly =
-    QStringLiteral("файл кончился раньше, чем встретилась строка окончания.");
+constexpr QStringView DotEnding = u"строкой, которая начинается с точки «.»";
 
 BlockNames namesOf(BlockKind kind)
 {
     switch (kind) {
     case BlockKind::Intro:
-        return {QStringLiteral("Файл закончился, а здесь ожидалось вступление. Оно должно "
-                               "заканчиваться ") +
-                    DotEnding + u'.',
-                QStringLiteral("Вступление, которое начинается в этой строке, не закончено: ") +
-                    EndedEarly + QStringLiteral(" Оно должно заканчиваться ") + DotEnding + u'.'};
+        return {u"ожидалось вступление",
+                u"Вступление, которое начинается в этой строке, не закончено", u"Оно должно",
+                DotEnding};
     case BlockKind::QuestionText:
-        return {QStringLiteral("Файл закончился, а здесь ожидался текст вопроса. Он должен "
-                               "заканчиваться ") +
-                    DotEnding + u'.',
-                QStringLiteral("Текст вопроса, который начинается в этой строке, не закончен: ") +
-                    EndedEarly + QStringLiteral(" Он должен заканчиваться ") + DotEnding + u'.'};
+        return {u"ожидался текст вопроса",
+                u"Текст вопроса, который начинается в этой строке, не закончен", u"Он должен",
+                DotEnding};
     case BlockKind::Answer:
-        return {QStringLiteral("Файл закончился, а здесь ожидался ответ. Он должен "
-                               "заканчиваться ") +
-                    AnswerEnding + u'.',
-                QStringLiteral("Ответ, который начинается в этой строке, не закончен: ") +
-                    EndedEarly + QStringLiteral(" Он должен заканчиваться ") + AnswerEnding + u'.'};
+        return {u"ожидался ответ", u"Ответ, который начинается в этой строке, не закончен",
+                u"Он должен",
+                u"строкой, которая начинается с «,» (будут ещё ответы) или «.» (последний "
+                u"ответ вопроса), а сразу за ней — цифра балла"};
     }
     return {};
+}
+
+// The file ended inside a block, or where the block should have begun.
+QString unfinishedText(BlockKind kind, bool started)
+{
+    const BlockNames names = namesOf(kind);
+    const QString howToEnd = names.mustEnd % u" заканчиваться " % names.ending % u'.';
+    if (!started)
+        return u"Файл закончился, а здесь " % names.expected % u". " % howToEnd;
+    return names.unfinished % u": файл кончился раньше, чем встретилась строка окончания. " %
+           howToEnd;
 }
 
 Location fileOnly(const QString& path)
@@ -257,8 +261,7 @@ TestError TestError::emptyFile(const QString& path)
 
 TestError TestError::unfinishedBlock(BlockKind kind, bool started, Location where)
 {
-    const BlockNames names = namesOf(kind);
-    return {Kind::InputPastEnd, std::move(where), started ? names.unfinished : names.missing};
+    return {Kind::InputPastEnd, std::move(where), unfinishedText(kind, started)};
 }
 
 TestError TestError::scoreNotADigit(Location ending)

@@ -46,6 +46,8 @@ class ErrorsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void unfinishedBlockAgreesWithItsNoun_data();
+    void unfinishedBlockAgreesWithItsNoun();
     void quotedLineIsShownExactlyAndSafely_data();
     void quotedLineIsShownExactlyAndSafely();
     void longLineGivesANormalBox();
@@ -57,6 +59,43 @@ private slots:
 private:
     QTemporaryDir m_folder;
 };
+
+void ErrorsTest::unfinishedBlockAgreesWithItsNoun_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("explanation"); // how it starts
+
+    QTest::newRow("no introduction: neuter")
+        << QByteArray("T\r\n") << u"Файл закончился, а здесь ожидалось вступление. Оно должно"_s;
+    QTest::newRow("unfinished introduction: neuter")
+        << QByteArray("T\r\nx\r\n")
+        << u"Вступление, которое начинается в этой строке, не закончено: "_s;
+    QTest::newRow("no question text: masculine")
+        << QByteArray("T\r\n.\r\n")
+        << u"Файл закончился, а здесь ожидался текст вопроса. Он должен"_s;
+    QTest::newRow("unfinished question text: masculine")
+        << QByteArray("T\r\n.\r\nq\r\n")
+        << u"Текст вопроса, который начинается в этой строке, не закончен: "_s;
+    QTest::newRow("no answer: masculine")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\n")
+        << u"Файл закончился, а здесь ожидался ответ. Он должен"_s;
+    QTest::newRow("unfinished answer: masculine")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n")
+        << u"Ответ, который начинается в этой строке, не закончен: "_s;
+}
+
+void ErrorsTest::unfinishedBlockAgreesWithItsNoun()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, explanation);
+    FormFixture form(bytes);
+    if (!form.error())
+        form.begin();
+    QVERIFY(form.error());
+    QCOMPARE(form.error()->kind(), TestError::Kind::InputPastEnd);
+    QVERIFY2(form.error()->explanation().startsWith(explanation),
+             qPrintable(form.error()->explanation()));
+}
 
 void ErrorsTest::quotedLineIsShownExactlyAndSafely_data()
 {
