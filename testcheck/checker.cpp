@@ -167,6 +167,12 @@ QString Checker::summary() const
     case TestReader::Encoding::Utf8:
         encoding = QStringLiteral("UTF-8");
         break;
+    case TestReader::Encoding::Utf16Le:
+        encoding = QStringLiteral("UTF-16LE");
+        break;
+    case TestReader::Encoding::Utf16Be:
+        encoding = QStringLiteral("UTF-16BE");
+        break;
     case TestReader::Encoding::Undecided:
         encoding = QStringLiteral("только латиница и цифры (ASCII)");
         break;

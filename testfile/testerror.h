@@ -29,7 +29,7 @@ class TestError {
 public:
     enum class Kind {
         FileNotFound,        // no "test.txt" in the working directory
-        FileUnreadable,      // "test.txt" exists but is a folder or may not be read
+        FileUnreadable,      // "test.txt" is a folder, may not be read, or changed while read
         UnsupportedEncoding, // the file is in an encoding the reader does not take
         InputPastEnd,        // the file ended where more was expected
         TypeMismatch,        // an answer's score is not a digit
@@ -44,7 +44,7 @@ public:
     static TestError notARegularFile(const QString& path);
     static TestError cannotOpen(const QString& path, const QString& systemReason);
     static TestError cannotReadOn(const QString& path, const QString& systemReason);
-    static TestError utf16(const QString& path);
+    static TestError fileChanged(const QString& path);
     static TestError noWindows1251Decoder(Location where);
 
     // The file's structure.
