@@ -35,11 +35,15 @@ QString TestReader::readTitle()
 
 QString TestReader::readIntro()
 {
+    m_lines.checkUnchanged();
     return readBlock(IntroRule);
 }
 
+// A question's answers are read right after its text, as one step of the
+// test: the file is looked at once, before the text.
 QString TestReader::readQuestionText()
 {
+    m_lines.checkUnchanged();
     return readBlock(QuestionTextRule);
 }
 
@@ -57,7 +61,6 @@ Answer TestReader::readAnswer()
 // block's ending marker ends it, any other line is joined to its text.
 QString TestReader::readBlock(const BlockRule& rule)
 {
-    m_lines.checkUnchanged();
     // An unfinished block is reported where its text starts, past any blank
     // lines before it.
     const int blockStart = m_lines.lineNumber() + 1;

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr char CtrlZ = '\x1A';
+constexpr auto RecheckInterval = std::chrono::milliseconds(1);
 constexpr QStringConverter::Flags Utf8Flags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
@@ -24,26 +25,26 @@ bool isBlank(char16_t c)
     return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t';
 }
 
-using HighHalf = std::array<char16_t, 128>;
+using ByteTable = std::array<char16_t, 256>;
 
-// The characters of the Windows-1251 bytes 0x80 to 0xFF. ICU decodes 0x98, the
-// one byte the code page leaves unassigned, as the invisible control U+0098;
-// it is shown as the replacement character instead.
-const HighHalf& windows1251(const QString& path)
+// The character of every Windows-1251 byte. ICU decodes 0x98, the one byte
+// the code page leaves unassigned, as the invisible control U+0098; it is
+// shown as the replacement character instead.
+const ByteTable& windows1251(const QString& path)
 {
-    static const std::optional<HighHalf> table = []() -> std::optional<HighHalf> {
+    static const std::optional<ByteTable> table = []() -> std::optional<ByteTable> {
         QStringDecoder decoder("windows-1251");
         if (!decoder.isValid())
             return std::nullopt;
-        QByteArray high(128, '\0');
-        for (int i = 0; i < 128; ++i)
-            high[i] = char(0x80 + i);
-        const QString decoded = decoder(high);
-        if (decoded.size() != 128)
+        QByteArray bytes(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = char(i);
+        const QString decoded = decoder(bytes);
+        if (decoded.size() != 256)
             return std::nullopt;
-        HighHalf characters{};
-        std::copy(decoded.utf16(), decoded.utf16() + 128, characters.begin());
-        characters[0x98 - 0x80] = QChar::ReplacementCharacter;
+        ByteTable characters{};
+        std::copy(decoded.utf16(), decoded.utf16() + 256, characters.begin());
+        characters[0x98] = QChar::ReplacementCharacter;
         return characters;
     }();
     if (!table)
@@ -122,6 +123,7 @@ void TextDecoder::open(const QString& path)
     m_scanned = 0;
     openTestFile(m_file, path);
     m_openedStamp = stampOf(m_file.handle());
+    m_checked = std::chrono::steady_clock::now();
 }
 
 void TextDecoder::close()
@@ -132,6 +134,13 @@ void TextDecoder::close()
 
 void TextDecoder::checkUnchanged() const
 {
+    if (std::chrono::steady_clock::now() - m_checked >= RecheckInterval)
+        checkUnchangedNow();
+}
+
+void TextDecoder::checkUnchangedNow() const
+{
+    m_checked = std::chrono::steady_clock::now();
     if (m_file.isOpen() && stampOf(m_file.handle()) != m_openedStamp)
         throw TestError::fileChanged(m_path);
 }
@@ -170,7 +179,7 @@ bool TextDecoder::readBlock()
     if (count < 0)
         throw TestError::cannotReadOn(m_path, m_file.errorString());
     m_raw.resize(kept + count);
-    checkUnchanged();
+    checkUnchangedNow();
     if (count == 0)
         m_ended = true;
     if (isEightBit())
@@ -260,12 +269,21 @@ void TextDecoder::decide(QString& text)
     m_stage = Stage::Decided;
     m_utf8 = QStringDecoder(QStringConverter::Utf8, Utf8Flags);
     const qsizetype size = text.size();
-    QChar* out = extend(text, m_utf8.requiredSpace(line.size()));
-    text.resize(m_utf8.appendToBuffer(out, line) - text.constData());
-    if (m_utf8.hasError()) {
-        text.resize(size);
-        m_encoding = Encoding::Windows1251;
-        return; // decodeDecided decodes the line with the rest
+    // One bad sequence anywhere makes the line Windows-1251, and such a line
+    // nearly always shows one at its start: the start is tried on its own.
+    // It ends right after an ASCII byte, where a character cannot be cut.
+    const auto start = std::find_if(line.begin() + std::min<qsizetype>(line.size(), 4096),
+                                    line.end(), [](char c) { return uchar(c) < 0x80; });
+    const qsizetype split = std::min<qsizetype>(start - line.begin() + 1, line.size());
+    for (const QByteArrayView piece : {line.first(split), line.sliced(split)}) {
+        QChar* out = extend(text, m_utf8.requiredSpace(piece.size()));
+        text.resize(m_utf8.appendToBuffer(out, piece) - text.constData());
+        if (m_utf8.hasError()) {
+            text.resize(size);
+            m_encoding = Encoding::Windows1251;
+            m_scanned = 0;
+            return; // decodeDecided decodes the line with the rest
+        }
     }
     m_encoding = Encoding::Utf8;
     dropFront(m_raw, line.size());
@@ -318,11 +336,10 @@ void TextDecoder::decodeUtf8(QString& text)
 
 void TextDecoder::decodeWindows1251(QString& text, qsizetype count)
 {
-    const HighHalf& high = windows1251(m_path);
+    const ByteTable& characters = windows1251(m_path);
     QChar* out = extend(text, count);
-    std::transform(m_raw.cbegin(), m_raw.cbegin() + count, out, [&high](char c) {
-        return QChar(uchar(c) < 0x80 ? char16_t(uchar(c)) : high[uchar(c) - 0x80]);
-    });
+    std::transform(m_raw.cbegin(), m_raw.cbegin() + count, out,
+                   [&characters](char c) { return QChar(characters[uchar(c)]); });
     dropFront(m_raw, count);
 }
 
@@ -431,7 +448,7 @@ bool TextDecoder::lookAheadIsBlank(BlankScan& scan)
         const qint64 count = m_file.read(block.data(), m_blockSize);
         if (count < 0)
             throw TestError::cannotReadOn(m_path, m_file.errorString());
-        checkUnchanged();
+        checkUnchangedNow();
         if (count == 0) {
             blank = scan.blankAtEnd();
             break;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <chrono>
+
 class BlankScan;
 
 // Reads a test file forward a block at a time and turns its bytes into text:
@@ -52,7 +54,10 @@ public:
     bool restIsBlank();
 
     // Throws fileChanged when the opened file's size or modification time is
-    // not what it was when it was opened.
+    // not what it was when it was opened. Every read of the file checks at
+    // once; this check, made whenever the test reads on, looks at the file
+    // at most once a millisecond: a person reading on always has it looked
+    // at, and a program reading through a large test spends no time on it.
     void checkUnchanged() const;
 
     const QString& path() const { return m_path; }
@@ -67,6 +72,7 @@ private:
         Decided,
     };
 
+    void checkUnchangedNow() const;
     bool readBlock();
     void sniff();
     void decodeAscii(QString& text);
@@ -84,6 +90,7 @@ private:
     QString m_path;
     QFile m_file;
     FileStamp m_openedStamp;
+    mutable std::chrono::steady_clock::time_point m_checked;
     Stage m_stage = Stage::Sniffing;
     Encoding m_encoding = Encoding::Undecided;
     LineEndings m_lineEndings = LineEndings::Undecided;

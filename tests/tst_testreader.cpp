@@ -473,6 +473,7 @@ void TestReaderTest::changedFileStops()
     reader.readAnswer();
     QVERIFY(reader.readAnswer().last);
     change(folder.path(), how);
+    QTest::qSleep(5); // as a person reads on: the file is looked at once a millisecond at most
     try {
         if (!reader.atEnd())
             reader.readQuestionText();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints every figure: start-up and peak memory of
-# duruv against a bare Qt window, answering, a 30,000-question test, and
-# reading a 100 MB test against decoding alone. Each goal is a ratio against
-# a floor measured in the same run.
+# duruv against a bare Qt window, answering, a 30,000-question test,
+# reading a 100 MB test against decoding alone, and reading single lines of
+# 10 to 80 MB. Each goal is a ratio against a floor measured in the same run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
@@ -62,3 +62,7 @@ printf 'reading %d MB, median of 5  reader %.3f s  iconv %.3f s  ratio %s  (goal
     "$(( $(stat -c %s "$file") / 1048576 ))" "$reader" "$iconv_s" "$(ratio "$reader" "$iconv_s")"
 printf '                            wc -l %.3f s  reader / wc ratio %s\n' "$wc_s" "$(ratio "$reader" "$wc_s")"
 printf '  reader peak memory %d KiB over a file of %d KiB\n' "$reader_kib" "$(( $(stat -c %s "$file") / 1024 ))"
+echo
+
+# Long lines: time per MB and memory as the line grows.
+"$bin/bench/bench_longline"
