@@ -46,13 +46,16 @@ static QString transcript(const QByteArray& bytes,
             } while (!answer.last);
         } while (!reader.atEnd());
         steps << u"end"_qs;
+        // After an error, reading ahead may have decided it from a line
+        // that was not reached.
+        if (detail == Detail::LinesAndEncoding)
+            steps << QStringLiteral("encoding %1").arg(int(reader.encoding()));
     } catch (const TestError& error) {
         steps << errorOutcome(error);
     }
     if (detail == Detail::LinesAndEncoding) {
         const TestReader::LineEndingCounts& counts = reader.lineEndingCounts();
-        steps << QStringLiteral("encoding %1, endings %2, CR LF %3, LF %4, CR %5")
-                     .arg(int(reader.encoding()))
+        steps << QStringLiteral("endings %1, CR LF %2, LF %3, CR %4")
                      .arg(int(reader.lineEndings()))
                      .arg(counts.crLf)
                      .arg(counts.lf)
