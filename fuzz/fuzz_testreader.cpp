@@ -2,6 +2,12 @@
 // a program does: title, introduction, then each question's text and answers
 // until its last, taking each answer as a run stores it, and asking for the
 // end after each question. Every error must be a TestError.
+//
+// The same bytes are read again in blocks of a few bytes, so that every
+// boundary falls inside lines, characters and byte order marks: each reading
+// must give exactly the same texts, line numbers, errors and line endings as
+// reading in whole blocks, and the same encoding where it reads to the end
+// (after an error, whole blocks may have decided it from lines not reached).
 
 #include "testreader.h"
 
@@ -10,27 +16,60 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-void takeTest(TestReader& reader, const QString& path)
+// Everything a reading shows, in order.
+QString takeTest(const QString& path, qsizetype blockSize)
 {
-    reader.open(path);
-    reader.readTitle();
-    reader.readIntro();
-    for (int questions = 0;;) {
-        questions = nextQuestionNumber(questions, reader.location());
-        reader.readQuestionText();
-        for (int answers = 1;; ++answers) {
-            const Answer answer = reader.readAnswer();
-            takeAnswer(answer, answers, reader.location());
-            if (answer.last)
+    TestReader reader(blockSize);
+    QString seen;
+    auto note = [&](const QString& text) {
+        seen += text + u'@' + QString::number(reader.location().lineNumber) + u'\n';
+    };
+    try {
+        reader.open(path);
+        note(reader.readTitle());
+        note(reader.readIntro());
+        for (int questions = 0;;) {
+            questions = nextQuestionNumber(questions, reader.location());
+            note(reader.readQuestionText());
+            for (int answers = 1;; ++answers) {
+                const Answer answer = reader.readAnswer();
+                note(answer.text + u'|' + answer.scoreChar.value_or(u'-') + u'|' +
+                     (answer.last ? u'.' : u','));
+                takeAnswer(answer, answers, reader.location());
+                if (answer.last)
+                    break;
+            }
+            if (reader.atEnd())
                 break;
         }
-        if (reader.atEnd())
-            return;
+        seen += QStringLiteral("end, encoding %1\n").arg(int(reader.encoding()));
+    } catch (const TestError& error) {
+        if (error.description().isEmpty())
+            std::abort();
+        seen += QStringLiteral("error %1 at %2\n")
+                    .arg(int(error.kind()))
+                    .arg(error.location().lineNumber);
     }
+    const TestReader::LineEndingCounts& counts = reader.lineEndingCounts();
+    seen += QStringLiteral("endings %1: %2 %3 %4")
+                .arg(int(reader.lineEndings()))
+                .arg(counts.crLf)
+                .arg(counts.lf)
+                .arg(counts.cr);
+    reader.close();
+    return seen;
+}
+
+// Reading a byte at a time costs a system call for each; the smallest blocks
+// are kept for the shorter inputs.
+bool worthReading(qsizetype blockSize, size_t inputSize)
+{
+    return inputSize <= size_t(blockSize) * 256;
 }
 
 } // namespace
@@ -48,13 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    TestReader reader;
-    try {
-        takeTest(reader, path);
-    } catch (const TestError& error) {
-        if (error.description().isEmpty())
+    const QString whole = takeTest(path, TextDecoder::DefaultBlockSize);
+    for (const qsizetype blockSize : {1, 3, 7, 251}) {
+        if (!worthReading(blockSize, size))
+            continue;
+        if (takeTest(path, blockSize) != whole) {
+            std::fprintf(stderr, "reading in blocks of %lld bytes differs from whole blocks\n",
+                         static_cast<long long>(blockSize));
             std::abort();
+        }
     }
-    reader.close();
     return 0;
 }

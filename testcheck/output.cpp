@@ -34,6 +34,10 @@ QString encodingName(TestReader::Encoding encoding)
         return QStringLiteral("Windows-1251");
     case TestReader::Encoding::Utf8:
         return QStringLiteral("UTF-8");
+    case TestReader::Encoding::Utf16Le:
+        return QStringLiteral("UTF-16LE");
+    case TestReader::Encoding::Utf16Be:
+        return QStringLiteral("UTF-16BE");
     case TestReader::Encoding::Undecided:
         return QStringLiteral("только латиница и цифры (ASCII)");
     }

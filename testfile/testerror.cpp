@@ -237,11 +237,11 @@ TestError TestError::cannotReadOn(const QString& path)
                 .arg(quotedName(path))};
 }
 
-TestError TestError::utf16(const QString& path)
+TestError TestError::fileChanged(const QString& path)
 {
-    return {Kind::UnsupportedEncoding, fileOnly(path),
-            QStringLiteral("Файл сохранён в кодировке UTF-16. Сохраните его в кодировке UTF-8 "
-                           "или Windows-1251.")};
+    return {Kind::FileUnreadable, fileOnly(path),
+            QStringLiteral("Файл теста изменился во время тестирования. Тест остановлен, чтобы не "
+                           "смешать вопросы двух версий файла. Запустите программу заново.")};
 }
 
 TestError TestError::noWindows1251Decoder(Location where)

@@ -2,36 +2,32 @@
 
 #include "answer.h"
 #include "blockkind.h"
+#include "linesource.h"
 #include "testerror.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
-#include <QStringDecoder>
+#include <QStringView>
 
 // Reads a test file strictly forward: the title, the introduction, then one
 // question text and its answers at a time, exactly when the form needs them.
-// It reads the file in blocks and decodes a block at a time, so memory holds
-// one block and the text being joined, never the whole file. It knows nothing
-// about questions as a whole: how many answers a question may have and what a
-// score is worth are decided where answers are stored.
+// The lines come from a LineSource, which reads the file a block at a time,
+// so memory holds one block and the text being joined, never the whole file.
+// It knows nothing about questions as a whole: how many answers a question
+// may have and what a score is worth are decided where answers are stored.
 //
-// The encoding is Windows-1251 unless the file starts with the UTF-8 byte
-// order mark or the first line holding a non-ASCII byte is valid UTF-8. An LF
-// ends a line, dropping one CR right before it; a lone CR ends a line only in
-// a file whose first line ending is a lone CR. A Ctrl-Z byte ends the file.
+// Every read first makes sure the opened file has not changed since it was
+// opened, so that a test is never made of two versions of its file.
 class TestReader {
 public:
-    enum class Encoding { Undecided, Utf8, Windows1251 };
-    enum class LineEndings { Undecided, Lf, Cr };
-    struct LineEndingCounts {
-        int crLf = 0;
-        int lf = 0;
-        int cr = 0;
-    };
+    using Encoding = LineSource::Encoding;
+    using LineEndings = LineSource::LineEndings;
+    using LineEndingCounts = LineSource::LineEndingCounts;
 
-    // Opens the file at path for reading; throws FileNotFound, FileUnreadable
-    // or UnsupportedEncoding.
+    // blockSize is how many bytes are read from the file at a time.
+    explicit TestReader(qsizetype blockSize = TextDecoder::DefaultBlockSize);
+
+    // Opens the file at path for reading; throws FileNotFound or
+    // FileUnreadable.
     void open(const QString& path);
 
     QString readTitle();
@@ -47,36 +43,17 @@ public:
 
     // The line read last, for reporting an error found in it.
     Location location() const;
-    Encoding encoding() const { return m_encoding; }
-    LineEndings lineEndings() const { return m_lineEndings; }
+    Encoding encoding() const { return m_lines.encoding(); }
+    LineEndings lineEndings() const { return m_lines.lineEndings(); }
     // The endings of the lines read so far, by kind.
-    const LineEndingCounts& lineEndingCounts() const { return m_endingCounts; }
+    const LineEndingCounts& lineEndingCounts() const { return m_lines.lineEndingCounts(); }
 
 private:
     QString readBlock(const BlockRule& rule);
     bool readLine();
-    qsizetype lineEndFrom(qsizetype position) const;
-    bool decodeNextBatch();
-    qsizetype batchEnd();
-    bool decideLineEndings();
-    void decideEncoding(QByteArrayView batch);
-    void readRawChunk();
-    bool restOfFileIsBlank();
 
-    QString m_path;
-    QFile m_file;
-    Encoding m_encoding = Encoding::Undecided;
-    LineEndings m_lineEndings = LineEndings::Undecided;
-    QStringDecoder m_decoder;
-
-    QByteArray m_raw; // bytes read but not yet decoded
-    bool m_rawEnded = false;
-    QString m_text; // the decoded batch, whole lines only
-    qsizetype m_textPos = 0;
-
-    // The line read last, a view into m_text: lines are never copied, only
-    // appended to the text being joined.
+    LineSource m_lines;
+    // The line read last, a view into the line source's text: lines are
+    // never copied, only appended to the text being joined.
     QStringView lineBuffer;
-    int m_lineNumber = 0;
-    LineEndingCounts m_endingCounts;
 };

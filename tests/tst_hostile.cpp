@@ -45,7 +45,7 @@ void HostileFilesTest::outcomes_data()
         << QByteArray("\xEF\xBB\xBF") << error(Kind::InputPastEnd, 1);
     QTest::newRow("only Ctrl-Z") << QByteArray("\x1A") << error(Kind::InputPastEnd, 1);
     QTest::newRow("UTF-16 byte order mark")
-        << QByteArray("\xFF\xFET\0\r\0\n\0", 8) << error(Kind::UnsupportedEncoding, 0);
+        << QByteArray("\xFF\xFET\0\r\0\n\0", 8) << error(Kind::InputPastEnd, 2);
     QTest::newRow("lone CR bytes") << QByteArray(1000, '\r') << error(Kind::InputPastEnd, 2);
     QTest::newRow("a lone CR inside a CR LF file stays text")
         << QByteArray("T\r\n.\nq\r.\n.1") << "T||" + error(Kind::InputPastEnd, 5);

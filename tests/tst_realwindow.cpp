@@ -1,8 +1,11 @@
 #include "form1.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 Q_DECLARE_METATYPE(Variant)
 
@@ -16,6 +19,7 @@ class RealWindowTest : public QObject {
 private slots:
     void looksAsDesigned_data();
     void looksAsDesigned();
+    void showsUtf16Test();
 };
 
 namespace {
@@ -107,6 +111,56 @@ void RealWindowTest::looksAsDesigned()
     checkSamples(question, {{"window", {5, 5}, window},
                             {"first option", {option.right() - 3, option.center().y()}, control},
                             {"main button", mainButton + QPoint(6, 6), buttonFace}});
+}
+
+// A test saved as Windows Notepad's "Unicode" (UTF-16 little-endian with
+// its byte order mark): its Cyrillic title names the window, and its answers
+// are drawn on their options.
+void RealWindowTest::showsUtf16Test()
+{
+    const QString text = u"Амины\r\nВыберите один ответ.\r\n.\r\nКакой амин первичный?\r\n.\r\n"
+                         u"Метиламин\r\n,1\r\nДиметиламин\r\n,0\r\nТриметиламин\r\n.0\r\n"_qs;
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    QTemporaryDir folder;
+    QFile file(folder.filePath(u"test.txt"_qs));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QDir::setCurrent(folder.path());
+    Form1 form(designOf(Variant::B), QStringLiteral("credit"),
+               [](const TestError& error) { QFAIL(qPrintable(error.description())); });
+    form.Initialize();
+    form.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window()));
+    QCOMPARE(form.window().windowHandle()->title(), u"Амины"_qs);
+    QCOMPARE(form.window().label().text(),
+             u"Выберите один ответ.\n"_qs); // the label shows CR LF as a break
+
+    form.window().command(1).click();
+    const QImage question = capture(form.window());
+    save(question, QStringLiteral("utf16-question.png"));
+    QCOMPARE(form.window().label().text(), u"Какой амин первичный? "_qs);
+    const QStringList answers = {u"Метиламин "_qs, u"Диметиламин "_qs, u"Триметиламин "_qs};
+    for (int number = 1; number <= 3; ++number) {
+        OptionButton& option = form.window().option(number);
+        QCOMPARE(option.caption(), answers[number - 1]);
+        QVERIFY(option.isVisible());
+        // The caption is drawn: dark pixels of its letters on the option.
+        const QRect area = option.geometry().adjusted(20, 2, -2, -2);
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += question.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+        }
+        QVERIFY2(dark > 30,
+                 qPrintable(QStringLiteral("option %1: %2 dark pixels").arg(number).arg(dark)));
+    }
+    QVERIFY(form.window().option(4).isHidden());
 }
 
 QTEST_MAIN(RealWindowTest)

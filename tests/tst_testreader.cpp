@@ -1,41 +1,84 @@
 #include "testfiles.h"
 #include "testreader.h"
 
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QTest>
+
+#include <cstdio>
+
+// How the transcript of a test is written: only what the form sees, or also
+// the line every step ended on and what the reader found out about the file.
+enum class Detail { Steps, LinesAndEncoding };
 
 // Reads a whole test the way the form does and writes down every step, one
 // line each: the title, the introduction, each question and answer (text,
 // score character, ending), "end" when the reader reports the end, or the
 // error with its line number.
-static QString transcript(const QByteArray& bytes)
+static QString transcript(const QByteArray& bytes,
+                          qsizetype blockSize = TextDecoder::DefaultBlockSize,
+                          Detail detail = Detail::Steps)
 {
     TestFolder folder(bytes);
-    TestReader reader;
+    TestReader reader(blockSize);
     QStringList steps;
     auto shown = [](QString text) {
         return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
     };
+    auto step = [&](const QString& text) {
+        steps << (detail == Detail::Steps
+                      ? text
+                      : QStringLiteral("%1@%2").arg(text).arg(reader.location().lineNumber));
+    };
     try {
         reader.open(folder.path());
-        steps << QStringLiteral("title:") + shown(reader.readTitle());
-        steps << QStringLiteral("intro:") + shown(reader.readIntro());
+        step(QStringLiteral("title:") + shown(reader.readTitle()));
+        step(QStringLiteral("intro:") + shown(reader.readIntro()));
         do {
-            steps << QStringLiteral("question:") + shown(reader.readQuestionText());
+            step(QStringLiteral("question:") + shown(reader.readQuestionText()));
             Answer answer;
             do {
                 answer = reader.readAnswer();
-                steps << QStringLiteral("answer:%1|%2|%3")
-                             .arg(shown(answer.text),
-                                  answer.scoreChar ? QString(*answer.scoreChar) : u"none"_qs,
-                                  answer.last ? u"last"_qs : u"more"_qs);
+                step(QStringLiteral("answer:%1|%2|%3")
+                         .arg(shown(answer.text),
+                              answer.scoreChar ? QString(*answer.scoreChar) : u"none"_qs,
+                              answer.last ? u"last"_qs : u"more"_qs));
             } while (!answer.last);
         } while (!reader.atEnd());
         steps << u"end"_qs;
+        // After an error, reading ahead may have decided it from a line
+        // that was not reached.
+        if (detail == Detail::LinesAndEncoding)
+            steps << QStringLiteral("encoding %1").arg(int(reader.encoding()));
     } catch (const TestError& error) {
         steps << errorOutcome(error);
     }
+    if (detail == Detail::LinesAndEncoding) {
+        const TestReader::LineEndingCounts& counts = reader.lineEndingCounts();
+        steps << QStringLiteral("endings %1, CR LF %2, LF %3, CR %4")
+                     .arg(int(reader.lineEndings()))
+                     .arg(counts.crLf)
+                     .arg(counts.lf)
+                     .arg(counts.cr);
+    }
     reader.close();
     return steps.join(u'\n');
+}
+
+// text as UTF-16 in the given byte order, with the byte order mark or not.
+enum class ByteOrder { Little, Big };
+enum class Mark { With, Without };
+static QByteArray utf16(const QString& text, ByteOrder order, Mark mark = Mark::With)
+{
+    QByteArray bytes;
+    const QString marked = mark == Mark::With ? QChar(QChar::ByteOrderMark) + text : text;
+    for (const QChar c : marked) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(order == ByteOrder::Little ? low : high);
+        bytes.append(order == ByteOrder::Little ? high : low);
+    }
+    return bytes;
 }
 
 static QString pastEndAt(int line)
@@ -49,8 +92,15 @@ class TestReaderTest : public QObject {
 private slots:
     void readsTests_data();
     void readsTests();
+    void sameAtEveryBlockSize_data();
+    void sameAtEveryBlockSize();
     void readsAcrossBlocks_data();
     void readsAcrossBlocks();
+    void encodingIsReported_data();
+    void encodingIsReported();
+    void changedFileStops_data();
+    void changedFileStops();
+    void replacedFilePlaysOn();
     void atEndConsumesNothing();
     void closeTwiceIsHarmless();
     void reportsMissingAndUnreadableFiles();
@@ -151,8 +201,72 @@ void TestReaderTest::readsTests_data()
     QTest::newRow("broken UTF-8 later in a UTF-8 file")
         << QByteArray("\xD0\x92\r\n.\r\n\xD0\r\n.\r\n.1")
         << "title:В\nintro:\nquestion:\uFFFD \nanswer:|1|last\nend";
+    QTest::newRow("lone CR in the deciding line of an LF file: the whole line decides")
+        << QByteArray("T\n.\n\xD0\x92\r\xC2\xEE\n.\n.1\n")
+        << "title:T\nintro:\nquestion:\u0420\u2019\\r\u0412\u043E \nanswer:|1|last\nend";
+    QTest::newRow("lone CR in a valid UTF-8 deciding line of an LF file")
+        << QByteArray("T\n.\n\xD0\x92\r\xD0\x94\n.\n.1\n")
+        << "title:T\nintro:\nquestion:\u0412\\r\u0414 \nanswer:|1|last\nend";
     QTest::newRow("NUL bytes stay in the text")
         << QByteArray("T\0x\r\n.\r\n.\r\n.1", 13)
+        << QString("title:T") + QChar(0) + "x\nintro:\nquestion:\nanswer:|1|last\nend";
+
+    // UTF-16
+    const QString cyrillic =
+        u"Тест\r\nВступление\r\n.\r\nВопрос\r\n.\r\nДа\r\n,1\r\nНет\r\n.0\r\n"_qs;
+    const QString cyrillicRead = "title:Тест\nintro:Вступление\\r\\n\nquestion:Вопрос \n"
+                                 "answer:Да |1|more\nanswer:Нет |0|last\nend";
+    QTest::newRow("UTF-16LE with mark, CR LF")
+        << utf16(cyrillic, ByteOrder::Little) << cyrillicRead;
+    QTest::newRow("UTF-16BE with mark, CR LF") << utf16(cyrillic, ByteOrder::Big) << cyrillicRead;
+    QString lfOnly = cyrillic;
+    lfOnly.remove(u'\r');
+    QTest::newRow("UTF-16LE with mark, LF") << utf16(lfOnly, ByteOrder::Little) << cyrillicRead;
+    QTest::newRow("UTF-16BE with mark, LF") << utf16(lfOnly, ByteOrder::Big) << cyrillicRead;
+    QString crOnly = cyrillic;
+    crOnly.remove(u'\n');
+    QTest::newRow("UTF-16LE with mark, CR") << utf16(crOnly, ByteOrder::Little) << cyrillicRead;
+    QTest::newRow("UTF-16LE without mark")
+        << utf16(cyrillic, ByteOrder::Little, Mark::Without) << cyrillicRead;
+    QTest::newRow("UTF-16BE without mark")
+        << utf16(cyrillic, ByteOrder::Big, Mark::Without) << cyrillicRead;
+    QTest::newRow("UTF-16LE, first letter holds the Ctrl-Z byte")
+        << utf16(u"Кто\r\n.\r\n.\r\n.1"_qs, ByteOrder::Little)
+        << "title:Кто\nintro:\nquestion:\nanswer:|1|last\nend";
+    QTest::newRow("UTF-16LE with characters beyond 16 bits")
+        << utf16(u"T\U0001F600\r\n.\r\n.\r\n.1"_qs, ByteOrder::Little)
+        << "title:T\U0001F600\nintro:\nquestion:\nanswer:|1|last\nend";
+    QTest::newRow("UTF-16LE, a surrogate without its other half")
+        << utf16(u"T"_qs + QChar(0xD800) + u"\r\n.\r\n.\r\n.1"_qs, ByteOrder::Little)
+        << "title:T\uFFFD\nintro:\nquestion:\nanswer:|1|last\nend";
+    QTest::newRow("UTF-16LE, odd final byte after the last ending line")
+        << utf16(u"T\r\n.\r\n.\r\n.1"_qs, ByteOrder::Little) + 'x'
+        << "title:T\nintro:\nquestion:\nanswer:|1|last\nend";
+    QTest::newRow("UTF-16LE, odd final byte on a line of its own")
+        << utf16(u"T\r\n.\r\n.\r\n.1\r\n"_qs, ByteOrder::Little) + 'x'
+        << "title:T\nintro:\nquestion:\nanswer:|1|last\n" + pastEndAt(5);
+    QTest::newRow("UTF-16BE, Ctrl-Z character ends the file")
+        << utf16(u"T\r\n.\r\n.\r\n.1\r\n\u001Aleft"_qs, ByteOrder::Big)
+        << "title:T\nintro:\nquestion:\nanswer:|1|last\nend";
+    QTest::newRow("UTF-16LE, blank lines after the last question")
+        << utf16(u"T\r\n.\r\n.\r\n.1\r\n \t\r\n\r\n"_qs, ByteOrder::Little)
+        << "title:T\nintro:\nquestion:\nanswer:|1|last\nend";
+    QTest::newRow("UTF-16LE, text after the last question")
+        << utf16(u"T\r\n.\r\n.\r\n.1\r\n\r\nЕщё\r\n"_qs, ByteOrder::Little)
+        << "title:T\nintro:\nquestion:\nanswer:|1|last\n" + pastEndAt(6);
+    QTest::newRow("UTF-16LE mark and one character")
+        << QByteArray("\xFF\xFET\0", 4) << "title:T\n" + pastEndAt(2);
+    QTest::newRow("Windows-1251 starting with \"\xD1\x8F\xD1\x8E\" is not UTF-16")
+        << QByteArray(
+               "\xFF\xFE\xF2\xE5\xF1\xF2\r\n.\r\n\xC2\xEE\xEF\xF0\xEE\xF1\r\n.\r\n\xC4\xE0\r\n.1")
+        << "title:яютест\nintro:\nquestion:Вопрос \nanswer:Да |1|last\nend";
+    QTest::newRow("Windows-1251 starting with \"\xD1\x8E\xD1\x8F\" is not UTF-16")
+        << QByteArray("\xFE\xFF\r\n.\r\n.\r\n.1")
+        << "title:юя\nintro:\nquestion:\nanswer:|1|last\nend";
+    QTest::newRow("Windows-1251 title of the two mark letters alone")
+        << QByteArray("\xFF\xFE") << "title:яю\n" + pastEndAt(2);
+    QTest::newRow("zero bytes that leave doubt: not UTF-16")
+        << QByteArray("T\0x\n.\n.\n.1", 10)
         << QString("title:T") + QChar(0) + "x\nintro:\nquestion:\nanswer:|1|last\nend";
 
     // Line endings
@@ -177,9 +291,12 @@ void TestReaderTest::readsTests()
 void TestReaderTest::readsAcrossBlocks_data()
 {
     QTest::addColumn<QByteArray>("lineEnd");
-    QTest::newRow("CR LF") << QByteArray("\r\n");
-    QTest::newRow("LF") << QByteArray("\n");
-    QTest::newRow("CR") << QByteArray("\r");
+    QTest::addColumn<QString>("encoding");
+    for (const char* encoding : {"Windows-1251", "UTF-16LE", "UTF-16BE"}) {
+        QTest::addRow("%s, CR LF", encoding) << QByteArray("\r\n") << QString(encoding);
+        QTest::addRow("%s, LF", encoding) << QByteArray("\n") << QString(encoding);
+        QTest::addRow("%s, CR", encoding) << QByteArray("\r") << QString(encoding);
+    }
 }
 
 // Files far larger than one read block, so that line endings and characters
@@ -187,6 +304,7 @@ void TestReaderTest::readsAcrossBlocks_data()
 void TestReaderTest::readsAcrossBlocks()
 {
     QFETCH(QByteArray, lineEnd);
+    QFETCH(QString, encoding);
     QByteArray bytes = "T" + lineEnd + "." + lineEnd;
     QString expected = "title:T\nintro:";
     for (int i = 0; i < 40000; ++i) {
@@ -196,7 +314,203 @@ void TestReaderTest::readsAcrossBlocks()
         expected +=
             QStringLiteral("\nquestion:Вопрос %1 \nanswer:a |0|more\nanswer:b |1|last").arg(i);
     }
+    if (encoding != u"Windows-1251") {
+        bytes = utf16(QStringDecoder("windows-1251")(bytes),
+                      encoding == u"UTF-16LE" ? ByteOrder::Little : ByteOrder::Big);
+    }
     QCOMPARE(transcript(bytes), expected + "\nend");
+}
+
+void TestReaderTest::sameAtEveryBlockSize_data()
+{
+    readsTests_data();
+    const QByteArray question = "q\r\n.\r\na\r\n.1\r\n";
+    QTest::newRow("a line of 100 kB")
+        << "T\r\n" + QByteArray(100'000, 'x') + "\r\n.\r\n" + question << QString();
+    QTest::newRow("a Windows-1251 line of 100 kB deciding the encoding")
+        << "T\n" + QByteArray("\xC0\r").repeated(50'000) + "\n.\n" + question << QString();
+    QTest::newRow("a UTF-8 line of 100 kB deciding the encoding")
+        << "T\r\n" + QByteArray("\xD0\x94 ").repeated(30'000) + "\r\n.\r\n" + question << QString();
+    QTest::newRow("a UTF-16 title of 30,000 characters")
+        << utf16(QString(30'000, u'Ж') + u"\n.\nq\n.\n.1"_qs, ByteOrder::Big) << QString();
+    QTest::newRow("Windows-1251 after the mark letters, a long first line")
+        << "\xFF\xFE" + QByteArray(5000, '\xE0') + "\r\n.\r\n" + question << QString();
+    QTest::newRow("10,000 blank lines after the last question")
+        << "T\r\n.\r\n" + question + QByteArray("\r\n").repeated(10'000) << QString();
+    QTest::newRow("10,000 blank lines, then text")
+        << "T\r\n.\r\n" + question + QByteArray("\r\n").repeated(10'000) + "more" << QString();
+}
+
+// Reading in blocks of a few bytes gives exactly what reading in whole blocks
+// gives: the same lines, texts, errors, line numbers, encoding and endings.
+void TestReaderTest::sameAtEveryBlockSize()
+{
+    QFETCH(QByteArray, bytes);
+    const QString whole =
+        transcript(bytes, TextDecoder::DefaultBlockSize, Detail::LinesAndEncoding);
+    for (const qsizetype blockSize : {1, 2, 3, 7, 251}) {
+        QCOMPARE(transcript(bytes, blockSize, Detail::LinesAndEncoding), whole);
+    }
+}
+
+static const char* nameOf(TestReader::Encoding encoding)
+{
+    switch (encoding) {
+    case TestReader::Encoding::Undecided:
+        return "ASCII";
+    case TestReader::Encoding::Utf8:
+        return "UTF-8";
+    case TestReader::Encoding::Windows1251:
+        return "Windows-1251";
+    case TestReader::Encoding::Utf16Le:
+        return "UTF-16LE";
+    case TestReader::Encoding::Utf16Be:
+        return "UTF-16BE";
+    }
+    return "?";
+}
+
+void TestReaderTest::encodingIsReported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<int>("crLf");
+    QTest::addColumn<int>("lf");
+    QTest::addColumn<int>("cr");
+    const QString test = u"Т\r\n.\r\n.\r\n.1"_qs;
+    QTest::newRow("ASCII") << QByteArray("T\r\n.\r\n.\r\n.1") << "ASCII" << 3 << 0 << 0;
+    QTest::newRow("Windows-1251") << QByteArray("\xD2\n.\n.\n.1") << "Windows-1251" << 0 << 3 << 0;
+    QTest::newRow("UTF-8") << QByteArray("\xD0\xA2\r.\r.\r.1") << "UTF-8" << 0 << 0 << 3;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFT\n.\n.\n.1") << "UTF-8" << 0 << 3 << 0;
+    QTest::newRow("UTF-16LE") << utf16(test, ByteOrder::Little) << "UTF-16LE" << 3 << 0 << 0;
+    QTest::newRow("UTF-16BE") << utf16(test, ByteOrder::Big) << "UTF-16BE" << 3 << 0 << 0;
+    QTest::newRow("UTF-16LE without mark")
+        << utf16(test, ByteOrder::Little, Mark::Without) << "UTF-16LE" << 3 << 0 << 0;
+    QTest::newRow("Windows-1251 after the mark letters")
+        << QByteArray("\xFF\xFE\r\n.\r\n.\r\n.1") << "Windows-1251" << 3 << 0 << 0;
+}
+
+void TestReaderTest::encodingIsReported()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(int, crLf);
+    QFETCH(int, lf);
+    QFETCH(int, cr);
+    TestFolder folder(bytes);
+    TestReader reader;
+    reader.open(folder.path());
+    reader.readTitle();
+    reader.readIntro();
+    reader.readQuestionText();
+    QVERIFY(reader.readAnswer().last);
+    QVERIFY(reader.atEnd());
+    QCOMPARE(QString(nameOf(reader.encoding())), encoding);
+    QCOMPARE(reader.lineEndingCounts().crLf, crLf);
+    QCOMPARE(reader.lineEndingCounts().lf, lf);
+    QCOMPARE(reader.lineEndingCounts().cr, cr);
+}
+
+// A test of the given number of questions, each of two answers.
+static QByteArray questions(int count)
+{
+    QByteArray bytes = "Test\r\nIntroduction\r\n.\r\n";
+    for (int i = 1; i <= count; ++i)
+        bytes += "Question " + QByteArray::number(i) + "\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n";
+    return bytes;
+}
+
+enum class Change { RewrittenLonger, RewrittenSameSize, Truncated };
+Q_DECLARE_METATYPE(Change)
+
+static void change(const QString& path, Change how)
+{
+    QFile file(path);
+    switch (how) {
+    case Change::RewrittenLonger:
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(questions(20'000) + "one more line\r\n");
+        break;
+    case Change::RewrittenSameSize: {
+        // Within one tick of the file system's clock the time may stay the
+        // same; a later time is set, as the next tick would give.
+        const qint64 size = file.size();
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(size, 'x'));
+        QVERIFY(file.setFileTime(modified.addSecs(2), QFileDevice::FileModificationTime));
+        break;
+    }
+    case Change::Truncated:
+        QVERIFY(file.resize(file.size() / 2));
+        break;
+    }
+}
+
+void TestReaderTest::changedFileStops_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Change>("how");
+    // 20 questions fit one block; 20,000 questions span many.
+    for (const int count : {20, 20'000}) {
+        QTest::addRow("%d questions, rewritten with more", count)
+            << count << Change::RewrittenLonger;
+        QTest::addRow("%d questions, rewritten at the same size", count)
+            << count << Change::RewrittenSameSize;
+        QTest::addRow("%d questions, truncated", count) << count << Change::Truncated;
+    }
+}
+
+// A file changed in place after the first question: the next read stops
+// with the "changed" error, whether or not its bytes were read already.
+void TestReaderTest::changedFileStops()
+{
+    QFETCH(int, count);
+    QFETCH(Change, how);
+    TestFolder folder(questions(count));
+    TestReader reader;
+    reader.open(folder.path());
+    reader.readTitle();
+    reader.readIntro();
+    QCOMPARE(reader.readQuestionText(), u"Question 1 "_qs);
+    reader.readAnswer();
+    QVERIFY(reader.readAnswer().last);
+    change(folder.path(), how);
+    QTest::qSleep(5); // as a person reads on: the file is looked at once a millisecond at most
+    try {
+        if (!reader.atEnd())
+            reader.readQuestionText();
+        QFAIL("the changed file was read on");
+    } catch (const TestError& error) {
+        QCOMPARE(error.kind(), TestError::Kind::FileUnreadable);
+        QCOMPARE(error.location().path, folder.path());
+        QVERIFY2(error.description().contains(u"Файл теста изменился во время тестирования"_qs),
+                 qPrintable(error.description()));
+    }
+}
+
+// A file replaced by another, as by mv or an editor's atomic save: the file
+// that was opened is read on to its end.
+void TestReaderTest::replacedFilePlaysOn()
+{
+    TestFolder folder(questions(20'000));
+    TestReader reader;
+    reader.open(folder.path());
+    QCOMPARE(reader.readTitle(), u"Test"_qs);
+    {
+        QFile replacement(folder.path() + u".new"_qs);
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        replacement.write("Other\r\n.\r\nq\r\n.\r\n.1\r\n");
+    }
+    QCOMPARE(std::rename(qPrintable(folder.path() + u".new"_qs), qPrintable(folder.path())), 0);
+    reader.readIntro();
+    int read = 0;
+    do {
+        QCOMPARE(reader.readQuestionText(), QStringLiteral("Question %1 ").arg(++read));
+        reader.readAnswer();
+        QVERIFY(reader.readAnswer().last);
+    } while (!reader.atEnd());
+    QCOMPARE(read, 20'000);
 }
 
 void TestReaderTest::atEndConsumesNothing()
@@ -243,17 +557,6 @@ void TestReaderTest::reportsMissingAndUnreadableFiles()
         QFAIL("a folder opened");
     } catch (const TestError& error) {
         QCOMPARE(error.kind(), TestError::Kind::FileUnreadable);
-    }
-
-    for (const QByteArray& bom : {QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")}) {
-        TestFolder utf16(bom + QByteArray("T\0", 2));
-        try {
-            reader.open(utf16.path());
-            QFAIL("a UTF-16 file opened");
-        } catch (const TestError& error) {
-            QCOMPARE(error.kind(), TestError::Kind::UnsupportedEncoding);
-            QVERIFY(error.description().contains(u"UTF-8 или Windows-1251"_qs));
-        }
     }
 }
 

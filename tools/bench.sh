@@ -2,9 +2,9 @@
 # Builds the benchmarks and prints every figure with its goal and whether it
 # holds: start-up time, peak memory and instructions of duruv against a bare
 # Qt window and a same-look one, opening a long introduction, repainting and
-# scrolling long texts, answering, a 30,000-question test, and reading a
-# 100 MB test against decoding alone. Each goal is a ratio against a floor
-# measured in the same run.
+# scrolling long texts, answering, a 30,000-question test, reading a 100 MB
+# test against decoding alone, and reading single lines of 10 to 80 MB. Each
+# goal is a ratio against a floor measured in the same run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
@@ -112,3 +112,7 @@ wc_s=$(median <"$work/wc")
 figure "reading $(( $(stat -c %s "$file") / 1048576 )) MB, median of 5" "$reader" s iconv "$iconv_s" 1.50
 printf '                            wc -l %.3f s  reader / wc ratio %s\n' "$wc_s" "$(ratio "$reader" "$wc_s")"
 printf '  reader peak memory %d KiB over a file of %d KiB\n' "$reader_kib" "$(( $(stat -c %s "$file") / 1024 ))"
+echo
+
+# Long lines: time per MB and memory as the line grows.
+"$bin/bench/bench_longline"

@@ -1,0 +1,114 @@
+#include "linesource.h"
+
+#include "growbuffer.h"
+
+#include <algorithm>
+
+LineSource::LineSource(qsizetype blockSize)
+    : m_decoder(blockSize)
+    , m_blockSize(blockSize)
+{
+}
+
+void LineSource::open(const QString& path)
+{
+    close();
+    m_lineNumber = 0;
+    m_endingCounts = {};
+    m_decoder.open(path);
+}
+
+void LineSource::close()
+{
+    m_decoder.close();
+    m_text = {};
+    m_textPos = 0;
+    m_scanPos = 0;
+    m_line = {};
+}
+
+bool LineSource::next()
+{
+    while (!takeLine()) {
+        if (!decodeMore()) {
+            if (m_textPos == m_text.size())
+                return false;
+            take(QStringView(m_text).sliced(m_textPos),
+                 m_text.size()); // a last line without ending
+            return true;
+        }
+    }
+    return true;
+}
+
+// Takes the next line when its ending is in the text already. An LF ends a
+// line, taking a CR right before it along; in a CR file a CR ends one too,
+// taking an LF right after it along.
+bool LineSource::takeLine()
+{
+    const QStringView text(m_text);
+    if (m_decoder.lineEndings() == LineEndings::Lf) {
+        const qsizetype lf = text.indexOf(u'\n', m_scanPos);
+        if (lf < 0) {
+            m_scanPos = text.size();
+            return false;
+        }
+        QStringView line = text.sliced(m_textPos, lf - m_textPos);
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+            ++m_endingCounts.crLf;
+        } else {
+            ++m_endingCounts.lf;
+        }
+        take(line, lf + 1);
+        return true;
+    }
+
+    // A CR file, or one whose first line ending is still to come.
+    const auto end = std::find_if(text.begin() + m_scanPos, text.end(),
+                                  [](QChar c) { return c == u'\r' || c == u'\n'; });
+    m_scanPos = end - text.begin();
+    if (end == text.end())
+        return false;
+    qsizetype next = m_scanPos + 1;
+    if (*end == u'\n') {
+        ++m_endingCounts.lf;
+    } else if (next < text.size() && text[next] == u'\n') {
+        ++next;
+        ++m_endingCounts.crLf;
+    } else if (next < text.size() || m_decoder.finished()) {
+        ++m_endingCounts.cr;
+    } else {
+        return false; // the LF of a CR LF may be in the next block
+    }
+    take(text.sliced(m_textPos, m_scanPos - m_textPos), next);
+    return true;
+}
+
+void LineSource::take(QStringView line, qsizetype next)
+{
+    m_line = line;
+    m_textPos = next;
+    m_scanPos = next;
+    ++m_lineNumber;
+}
+
+// Appends more decoded text, first dropping the lines already taken.
+bool LineSource::decodeMore()
+{
+    m_line = {};
+    dropFront(m_text, m_textPos);
+    m_scanPos -= m_textPos;
+    m_textPos = 0;
+    shrinkAfterLongLine(m_text, m_blockSize);
+    return m_decoder.decodeMore(m_text);
+}
+
+bool LineSource::onlyBlanksRemain()
+{
+    const QStringView rest = QStringView(m_text).sliced(m_textPos);
+    const bool blank = std::all_of(rest.begin(), rest.end(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t';
+    });
+    return blank && m_decoder.restIsBlank();
+}

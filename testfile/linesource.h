@@ -1,0 +1,63 @@
+#pragma once
+
+#include "textdecoder.h"
+
+#include <QString>
+#include <QStringView>
+
+// The lines of a test file, numbered from 1, read strictly forward. The text
+// comes from a TextDecoder, which also settles the file's line-ending rule;
+// this splits it into lines by that rule and counts the endings it passes.
+// It knows nothing of what the lines mean.
+//
+// A line is a view into the decoded text, valid until the next call of
+// next(); nothing is copied. However long a line is, its characters are
+// looked at a bounded number of times.
+class LineSource {
+public:
+    using Encoding = TextDecoder::Encoding;
+    using LineEndings = TextDecoder::LineEndings;
+    struct LineEndingCounts {
+        int crLf = 0;
+        int lf = 0;
+        int cr = 0;
+    };
+
+    // blockSize is how many bytes are read from the file at a time.
+    explicit LineSource(qsizetype blockSize = TextDecoder::DefaultBlockSize);
+
+    // Opens the file at path; throws as openTestFile does.
+    void open(const QString& path);
+    void close();
+
+    // Moves on to the next line; false when the file holds no more.
+    bool next();
+    QStringView line() const { return m_line; }
+    int lineNumber() const { return m_lineNumber; }
+
+    // True when nothing but line endings, spaces and tabs remains. Consumes
+    // nothing, and the current line stays valid.
+    bool onlyBlanksRemain();
+
+    // Throws fileChanged when the file was changed since it was opened.
+    void checkUnchanged() const { m_decoder.checkUnchanged(); }
+
+    const QString& path() const { return m_decoder.path(); }
+    Encoding encoding() const { return m_decoder.encoding(); }
+    LineEndings lineEndings() const { return m_decoder.lineEndings(); }
+    const LineEndingCounts& lineEndingCounts() const { return m_endingCounts; }
+
+private:
+    bool takeLine();
+    void take(QStringView line, qsizetype next);
+    bool decodeMore();
+
+    TextDecoder m_decoder;
+    qsizetype m_blockSize;
+    QString m_text;          // decoded text from the current line on
+    qsizetype m_textPos = 0; // where the next line starts
+    qsizetype m_scanPos = 0; // how far the next line's end was looked for
+    QStringView m_line;
+    int m_lineNumber = 0;
+    LineEndingCounts m_endingCounts;
+};

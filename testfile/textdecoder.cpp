@@ -1,0 +1,465 @@
+#include "textdecoder.h"
+
+#include "growbuffer.h"
+#include "openfile.h"
+#include "testerror.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr char CtrlZ = '\x1A';
+constexpr auto RecheckInterval = std::chrono::milliseconds(1);
+constexpr QStringConverter::Flags Utf8Flags =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+bool isBlank(char16_t c)
+{
+    return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t';
+}
+
+using ByteTable = std::array<char16_t, 256>;
+
+// The character of every Windows-1251 byte. ICU decodes 0x98, the one byte
+// the code page leaves unassigned, as the invisible control U+0098; it is
+// shown as the replacement character instead.
+const ByteTable& windows1251(const QString& path)
+{
+    static const std::optional<ByteTable> table = []() -> std::optional<ByteTable> {
+        QStringDecoder decoder("windows-1251");
+        if (!decoder.isValid())
+            return std::nullopt;
+        QByteArray bytes(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = char(i);
+        const QString decoded = decoder(bytes);
+        if (decoded.size() != 256)
+            return std::nullopt;
+        ByteTable characters{};
+        std::copy(decoded.utf16(), decoded.utf16() + 256, characters.begin());
+        characters[0x98] = QChar::ReplacementCharacter;
+        return characters;
+    }();
+    if (!table)
+        throw TestError::noWindows1251Decoder({path, 0, {}});
+    return *table;
+}
+
+} // namespace
+
+// Whether bytes that are not decoded yet hold only blanks up to the end of
+// the file or a Ctrl-Z, fed to it in pieces.
+class BlankScan {
+public:
+    explicit BlankScan(TextDecoder::Encoding encoding)
+        : m_utf16(encoding == TextDecoder::Encoding::Utf16Le ||
+                  encoding == TextDecoder::Encoding::Utf16Be)
+        , m_bigEndian(encoding == TextDecoder::Encoding::Utf16Be)
+    {
+    }
+
+    // False at the first character that is not blank.
+    bool feed(QByteArrayView bytes)
+    {
+        for (const char c : bytes) {
+            if (m_ended)
+                return true;
+            if (!m_utf16) {
+                if (!take(uchar(c)))
+                    return false;
+            } else if (!m_half) {
+                m_half = uchar(c);
+            } else {
+                const char16_t unit = m_bigEndian ? char16_t(*m_half << 8 | uchar(c))
+                                                  : char16_t(uchar(c) << 8 | *m_half);
+                m_half.reset();
+                if (!take(unit))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool ended() const { return m_ended; }
+    // Blank to the end, unless one odd byte is left over.
+    bool blankAtEnd() const { return m_ended || !m_half; }
+
+private:
+    bool take(char16_t c)
+    {
+        if (c == char16_t(CtrlZ))
+            m_ended = true;
+        return m_ended || isBlank(c);
+    }
+
+    bool m_utf16;
+    bool m_bigEndian;
+    bool m_ended = false;
+    std::optional<uchar> m_half;
+};
+
+TextDecoder::TextDecoder(qsizetype blockSize)
+    : m_blockSize(std::max<qsizetype>(blockSize, 1))
+{
+}
+
+void TextDecoder::open(const QString& path)
+{
+    close();
+    m_path = path;
+    m_stage = Stage::Sniffing;
+    m_encoding = Encoding::Undecided;
+    m_lineEndings = LineEndings::Undecided;
+    m_pendingCr = false;
+    m_ended = false;
+    m_sniff = {};
+    m_scanned = 0;
+    m_path = openTestFile(m_file, path);
+    m_openedStamp = stampOf(m_file.handle());
+    m_checked = std::chrono::steady_clock::now();
+}
+
+void TextDecoder::close()
+{
+    m_file.close();
+    m_raw = {};
+}
+
+void TextDecoder::checkUnchanged() const
+{
+    if (std::chrono::steady_clock::now() - m_checked >= RecheckInterval)
+        checkUnchangedNow();
+}
+
+void TextDecoder::checkUnchangedNow() const
+{
+    m_checked = std::chrono::steady_clock::now();
+    if (m_file.isOpen() && stampOf(m_file.handle()) != m_openedStamp)
+        throw TestError::fileChanged(m_path);
+}
+
+bool TextDecoder::finished() const
+{
+    return !m_file.isOpen() || (m_ended && m_raw.isEmpty() && m_stage != Stage::Sniffing);
+}
+
+bool TextDecoder::decodeMore(QString& text)
+{
+    if (finished())
+        return false;
+    if (!m_ended)
+        readBlock();
+    if (m_stage == Stage::Sniffing)
+        sniff();
+    if (m_stage == Stage::Ascii)
+        decodeAscii(text);
+    if (m_stage == Stage::Deciding)
+        decide(text);
+    if (m_stage == Stage::Decided)
+        decodeDecided(text);
+    if (m_pendingCr && finished()) {
+        m_lineEndings = LineEndings::Cr;
+        m_pendingCr = false;
+    }
+    return true;
+}
+
+// Appends the next block of the file to m_raw; false at the end of the file.
+bool TextDecoder::readBlock()
+{
+    const qsizetype kept = m_raw.size();
+    const qint64 count = m_file.read(extend(m_raw, m_blockSize), m_blockSize);
+    if (count < 0)
+        throw TestError::cannotReadOn(m_path);
+    m_raw.resize(kept + count);
+    checkUnchangedNow();
+    if (count == 0)
+        m_ended = true;
+    if (isEightBit())
+        endAtCtrlZ(kept);
+    return count > 0;
+}
+
+bool TextDecoder::isEightBit() const
+{
+    return m_stage != Stage::Sniffing && m_encoding != Encoding::Utf16Le &&
+           m_encoding != Encoding::Utf16Be;
+}
+
+// In an 8-bit file the Ctrl-Z byte is the Ctrl-Z character: it ends the file.
+void TextDecoder::endAtCtrlZ(qsizetype from)
+{
+    const qsizetype eof = m_raw.indexOf(CtrlZ, from);
+    if (eof >= 0) {
+        m_raw.truncate(eof);
+        m_ended = true;
+    }
+}
+
+void TextDecoder::sniff()
+{
+    switch (m_sniff.examine(m_raw, m_ended)) {
+    case EncodingSniff::Verdict::NeedMore:
+        return;
+    case EncodingSniff::Verdict::Utf8Mark:
+        m_encoding = Encoding::Utf8;
+        m_utf8 = QStringDecoder(QStringConverter::Utf8, Utf8Flags);
+        m_stage = Stage::Decided;
+        break;
+    case EncodingSniff::Verdict::Utf16Le:
+        m_encoding = Encoding::Utf16Le;
+        m_stage = Stage::Decided;
+        break;
+    case EncodingSniff::Verdict::Utf16Be:
+        m_encoding = Encoding::Utf16Be;
+        m_stage = Stage::Decided;
+        break;
+    case EncodingSniff::Verdict::EightBit:
+        m_stage = Stage::Ascii;
+        endAtCtrlZ(0);
+        return;
+    }
+    dropFront(m_raw, m_sniff.markSize());
+    if (isEightBit())
+        endAtCtrlZ(0);
+}
+
+// Plain ASCII reads the same in every 8-bit encoding, up to the first byte
+// above 0x7F, whose line then decides.
+void TextDecoder::decodeAscii(QString& text)
+{
+    const auto high =
+        std::find_if(m_raw.cbegin(), m_raw.cend(), [](char c) { return uchar(c) >= 0x80; });
+    const qsizetype count = high - m_raw.cbegin();
+    QChar* out = extend(text, count);
+    std::transform(m_raw.cbegin(), high, out, [](char c) { return QChar(uchar(c)); });
+    settleLineEndings(QStringView(text).last(count));
+    dropFront(m_raw, count);
+    if (!m_raw.isEmpty()) {
+        m_stage = Stage::Deciding;
+        m_scanned = 0;
+    }
+}
+
+// m_raw starts with the first byte above 0x7F. The rest of its line, up to
+// the line ending the file's rule gives, decides the encoding: everything
+// before it on the line is ASCII and is decoded already.
+void TextDecoder::decide(QString& text)
+{
+    if (m_pendingCr) { // the CR ending the first line is followed by that byte
+        m_lineEndings = LineEndings::Cr;
+        m_pendingCr = false;
+    }
+    const auto from = m_raw.cbegin() + m_scanned;
+    const auto lineEnd = m_lineEndings == LineEndings::Lf
+                             ? std::find(from, m_raw.cend(), '\n')
+                             : std::find_if(from, m_raw.cend(), isLineEnd);
+    m_scanned = lineEnd - m_raw.cbegin();
+    if (lineEnd == m_raw.cend() && !m_ended)
+        return;
+
+    const QByteArrayView line(m_raw.constData(), m_scanned);
+    m_stage = Stage::Decided;
+    m_utf8 = QStringDecoder(QStringConverter::Utf8, Utf8Flags);
+    const qsizetype size = text.size();
+    // One bad sequence anywhere makes the line Windows-1251, and such a line
+    // nearly always shows one at its start: the start is tried on its own.
+    // It ends right after an ASCII byte, where a character cannot be cut.
+    const auto start = std::find_if(line.begin() + std::min<qsizetype>(line.size(), 4096),
+                                    line.end(), [](char c) { return uchar(c) < 0x80; });
+    const qsizetype split = std::min<qsizetype>(start - line.begin() + 1, line.size());
+    for (const QByteArrayView piece : {line.first(split), line.sliced(split)}) {
+        QChar* out = extend(text, m_utf8.requiredSpace(piece.size()));
+        text.resize(m_utf8.appendToBuffer(out, piece) - text.constData());
+        if (m_utf8.hasError()) {
+            text.resize(size);
+            m_encoding = Encoding::Windows1251;
+            m_scanned = 0;
+            return; // decodeDecided decodes the line with the rest
+        }
+    }
+    m_encoding = Encoding::Utf8;
+    dropFront(m_raw, line.size());
+    shrinkAfterLongLine(m_raw, m_blockSize);
+    m_scanned = 0;
+}
+
+void TextDecoder::decodeDecided(QString& text)
+{
+    const qsizetype from = text.size();
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        decodeUtf8(text);
+        break;
+    case Encoding::Windows1251:
+        decodeWindows1251(text, m_raw.size());
+        break;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        decodeUtf16(text);
+        break;
+    case Encoding::Undecided:
+        break;
+    }
+    settleLineEndings(QStringView(text).sliced(from));
+    shrinkAfterLongLine(m_raw, m_blockSize);
+}
+
+// Decodes up to the last ASCII byte: a character is never cut, and what the
+// decoder makes of a broken sequence does not depend on where a block ends.
+void TextDecoder::decodeUtf8(QString& text)
+{
+    qsizetype count = m_raw.size();
+    if (!m_ended) {
+        const auto newBytes = std::make_reverse_iterator(m_raw.cbegin() + m_scanned);
+        const auto ascii =
+            std::find_if(m_raw.crbegin(), newBytes, [](char c) { return uchar(c) < 0x80; });
+        count = ascii.base() - m_raw.cbegin();
+        if (ascii == newBytes)
+            count = 0;
+    }
+    if (count > 0) {
+        const QByteArrayView bytes(m_raw.constData(), count);
+        QChar* out = extend(text, m_utf8.requiredSpace(count));
+        text.resize(m_utf8.appendToBuffer(out, bytes) - text.constData());
+        dropFront(m_raw, count);
+    }
+    m_scanned = m_raw.size(); // what is left holds no ASCII byte
+}
+
+void TextDecoder::decodeWindows1251(QString& text, qsizetype count)
+{
+    const ByteTable& characters = windows1251(m_path);
+    QChar* out = extend(text, count);
+    std::transform(m_raw.cbegin(), m_raw.cbegin() + count, out,
+                   [&characters](char c) { return QChar(characters[uchar(c)]); });
+    dropFront(m_raw, count);
+}
+
+// Pairs bytes into characters. A surrogate without its other half and an odd
+// final byte become the replacement character; a Ctrl-Z character ends the
+// file. A high surrogate or a single byte at the end of a block waits for the
+// next block.
+void TextDecoder::decodeUtf16(QString& text)
+{
+    const bool bigEndian = m_encoding == Encoding::Utf16Be;
+    const auto bytes = reinterpret_cast<const uchar*>(m_raw.constData());
+    const qsizetype units = m_raw.size() / 2;
+    auto unitAt = [&](qsizetype i) {
+        return bigEndian ? char16_t(bytes[2 * i] << 8 | bytes[2 * i + 1])
+                         : char16_t(bytes[2 * i + 1] << 8 | bytes[2 * i]);
+    };
+    const qsizetype size = text.size();
+    QChar* const begin = extend(text, units + 1);
+    QChar* out = begin;
+    qsizetype i = 0;
+    bool ctrlZ = false;
+    for (; i < units; ++i) {
+        const char16_t unit = unitAt(i);
+        if (unit == char16_t(CtrlZ)) {
+            ctrlZ = true;
+            break;
+        }
+        if (QChar::isHighSurrogate(unit)) {
+            if (i + 1 == units && !m_ended)
+                break;
+            if (i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1))) {
+                *out++ = QChar(unit);
+                *out++ = QChar(unitAt(++i));
+                continue;
+            }
+        }
+        *out++ = QChar::isSurrogate(unit) ? QChar(QChar::ReplacementCharacter) : QChar(unit);
+    }
+    if (ctrlZ) {
+        m_ended = true;
+        m_raw.clear();
+    } else {
+        dropFront(m_raw, 2 * i);
+        if (m_ended && !m_raw.isEmpty()) { // one odd byte
+            *out++ = QChar(QChar::ReplacementCharacter);
+            m_raw.clear();
+        }
+    }
+    text.resize(size + (out - begin));
+}
+
+// The first line ending the file shows decides its rule: a lone CR makes it
+// a CR file, an LF or a CR LF an LF file.
+void TextDecoder::settleLineEndings(QStringView added)
+{
+    if (m_lineEndings != LineEndings::Undecided || added.isEmpty())
+        return;
+    if (m_pendingCr) {
+        m_lineEndings = added.front() == u'\n' ? LineEndings::Lf : LineEndings::Cr;
+        m_pendingCr = false;
+        return;
+    }
+    const auto end =
+        std::find_if(added.begin(), added.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    if (end == added.end())
+        return;
+    if (*end == u'\n')
+        m_lineEndings = LineEndings::Lf;
+    else if (end + 1 == added.end())
+        m_pendingCr = true;
+    else
+        m_lineEndings = end[1] == u'\n' ? LineEndings::Lf : LineEndings::Cr;
+}
+
+bool TextDecoder::restIsBlank()
+{
+    if (!m_file.isOpen())
+        return true;
+    while (m_stage == Stage::Sniffing) {
+        if (!m_ended)
+            readBlock();
+        sniff();
+    }
+    BlankScan scan(m_stage == Stage::Decided ? m_encoding : Encoding::Undecided);
+    if (!scan.feed(m_raw))
+        return false;
+    if (m_ended || scan.ended())
+        return scan.blankAtEnd();
+    // Blank so far: one block read ahead is kept, as it is needed next.
+    const qsizetype kept = m_raw.size();
+    if (kept < m_blockSize && readBlock() && !scan.feed(QByteArrayView(m_raw).sliced(kept)))
+        return false;
+    if (m_ended || scan.ended())
+        return scan.blankAtEnd();
+    return lookAheadIsBlank(scan);
+}
+
+// Reads on beyond the bytes kept, and goes back: a long run of blank lines
+// costs no memory.
+bool TextDecoder::lookAheadIsBlank(BlankScan& scan)
+{
+    const qint64 position = m_file.pos();
+    QByteArray block(m_blockSize, '\0');
+    bool blank = true;
+    for (;;) {
+        const qint64 count = m_file.read(block.data(), m_blockSize);
+        if (count < 0)
+            throw TestError::cannotReadOn(m_path);
+        checkUnchangedNow();
+        if (count == 0) {
+            blank = scan.blankAtEnd();
+            break;
+        }
+        if (!scan.feed(QByteArrayView(block.constData(), count))) {
+            blank = false;
+            break;
+        }
+        if (scan.ended())
+            break;
+    }
+    m_file.seek(position);
+    return blank;
+}

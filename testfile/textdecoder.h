@@ -1,0 +1,104 @@
+#pragma once
+
+#include "encodingsniff.h"
+#include "filestamp.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringDecoder>
+
+#include <chrono>
+
+class BlankScan;
+
+// Reads a test file forward a block at a time and turns its bytes into text:
+// it finds the encoding, decodes, ends the file at a Ctrl-Z, and decides the
+// file's line-ending rule from the first line ending it decodes. It does not
+// split the text into lines; that is the line source's part. Memory holds one
+// block, and for the one line that decides the encoding, that line's bytes.
+//
+// Which encoding a file is in (each decided once, never re-run):
+// - a UTF-8 byte order mark: UTF-8;
+// - UTF-16 as encodingsniff.h recognises it, with or without its mark;
+// - otherwise the first line that holds a non-ASCII byte decides: UTF-8 when
+//   that whole line, as the line-ending rule defines it, is valid UTF-8, and
+//   Windows-1251 when it is not. Until then the text is plain ASCII.
+//
+// Line-ending rule: a file whose first line ending is a lone CR ends lines at
+// CR, LF and CR LF; every other file ends lines at LF only, a lone CR being
+// part of a line's text.
+class TextDecoder {
+public:
+    static constexpr qsizetype DefaultBlockSize = 256 * 1024;
+
+    enum class Encoding { Undecided, Utf8, Windows1251, Utf16Le, Utf16Be };
+    enum class LineEndings { Undecided, Lf, Cr };
+
+    explicit TextDecoder(qsizetype blockSize = DefaultBlockSize);
+
+    // Opens the file at path; throws as openTestFile does.
+    void open(const QString& path);
+    void close();
+
+    // Appends the text of the next bytes to text, reading one block. Returns
+    // false, appending nothing, once the file has nothing more; it may append
+    // nothing and still return true while it waits for the bytes it needs.
+    bool decodeMore(QString& text);
+    // Nothing more will be appended.
+    bool finished() const;
+
+    // True when the bytes not yet decoded hold nothing but line endings,
+    // spaces and tabs up to the end of the file. Decodes nothing; reads on at
+    // most to the first byte that is not blank.
+    bool restIsBlank();
+
+    // Throws fileChanged when the opened file's size or modification time is
+    // not what it was when it was opened. Every read of the file checks at
+    // once; this check, made whenever the test reads on, looks at the file
+    // at most once a millisecond: a person reading on always has it looked
+    // at, and a program reading through a large test spends no time on it.
+    void checkUnchanged() const;
+
+    const QString& path() const { return m_path; }
+    Encoding encoding() const { return m_encoding; }
+    LineEndings lineEndings() const { return m_lineEndings; }
+
+private:
+    enum class Stage {
+        Sniffing, // the first bytes do not yet tell whether the file is UTF-16
+        Ascii,    // an 8-bit file with no byte above 0x7F so far
+        Deciding, // reading the line that decides between UTF-8 and Windows-1251
+        Decided,
+    };
+
+    void checkUnchangedNow() const;
+    bool readBlock();
+    void sniff();
+    void decodeAscii(QString& text);
+    void decide(QString& text);
+    void decodeDecided(QString& text);
+    void decodeUtf8(QString& text);
+    void decodeWindows1251(QString& text, qsizetype count);
+    void decodeUtf16(QString& text);
+    void settleLineEndings(QStringView added);
+    void endAtCtrlZ(qsizetype from);
+    bool isEightBit() const;
+    bool lookAheadIsBlank(BlankScan& scan);
+
+    qsizetype m_blockSize;
+    QString m_path;
+    QFile m_file;
+    FileStamp m_openedStamp;
+    mutable std::chrono::steady_clock::time_point m_checked;
+    Stage m_stage = Stage::Sniffing;
+    Encoding m_encoding = Encoding::Undecided;
+    LineEndings m_lineEndings = LineEndings::Undecided;
+    bool m_pendingCr = false; // the text so far ends in its first line ending, a CR
+
+    QByteArray m_raw; // bytes read but not yet decoded
+    bool m_ended = false;
+    EncodingSniff m_sniff;
+    qsizetype m_scanned = 0; // how much of m_raw the deciding line's search has passed
+    QStringDecoder m_utf8;
+};

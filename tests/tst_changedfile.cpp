@@ -1,0 +1,122 @@
+#include "formfixture.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+// The test file changing under a running test, in the real Form1: changed in
+// place it stops the test with the "changed" error and no results, whatever
+// the file's size; replaced by another file, the one that was opened plays
+// on.
+class ChangedFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void changedInPlaceStops_data();
+    void changedInPlaceStops();
+    void replacedPlaysOn_data();
+    void replacedPlaysOn();
+};
+
+namespace {
+
+// A test of count questions, "Question 1" to "Question count", two answers each.
+QByteArray questions(int count)
+{
+    QByteArray bytes = "Test\r\nIntroduction\r\n.\r\n";
+    for (int i = 1; i <= count; ++i)
+        bytes += "Question " + QByteArray::number(i) + "\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n";
+    return bytes;
+}
+
+enum class Change { Rewritten, Truncated };
+
+void change(const QString& path, Change how)
+{
+    QFile file(path);
+    if (how == Change::Rewritten) {
+        // As `cat other > test.txt` does: the same file, new contents.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(questions(30'000).replace("Question", "Other")) > 0);
+    } else {
+        QVERIFY(file.resize(file.size() / 2));
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+void ChangedFileTest::changedInPlaceStops_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Change>("how");
+    // 20 questions fit in the first block read; 20,000 take many blocks.
+    for (const int count : {20, 20'000}) {
+        QTest::addRow("%d questions, rewritten: changed error", count)
+            << count << Change::Rewritten;
+        QTest::addRow("%d questions, truncated: changed error", count)
+            << count << Change::Truncated;
+    }
+}
+
+void ChangedFileTest::changedInPlaceStops()
+{
+    QFETCH(int, count);
+    QFETCH(Change, how);
+    FormFixture form(questions(count));
+    form.begin();
+    form.answer(1);
+    QCOMPARE(form.label()->text(), u"Question 2 "_qs);
+
+    change(form.path(), how);
+    QTest::qWait(5); // a person takes longer than that to answer
+    form.answer(1);
+    form.playToTheEnd([](FormFixture&) { return 1; });
+
+    QVERIFY(form.error());
+    QCOMPARE(form.error()->kind(), TestError::Kind::FileUnreadable);
+    QCOMPARE(form.error()->location().path, form.path());
+    QVERIFY2(form.error()->description().contains(u"Файл теста изменился во время тестирования"_qs),
+             qPrintable(form.error()->description()));
+    QVERIFY(!form.atResults());
+    QCOMPARE(form.label()->text(), u"Question 2 "_qs);
+}
+
+void ChangedFileTest::replacedPlaysOn_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("played");
+    QTest::newRow("20 questions, played to the results") << 20 << 20;
+    QTest::newRow("20,000 questions, 30 of them played") << 20'000 << 30;
+}
+
+// As `mv other test.txt` or an editor's atomic save replaces it.
+void ChangedFileTest::replacedPlaysOn()
+{
+    QFETCH(int, count);
+    QFETCH(int, played);
+    FormFixture form(questions(count));
+    form.begin();
+    {
+        QFile other(form.path() + u".new"_qs);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(questions(5).replace("Question", "Other"));
+    }
+    QCOMPARE(std::rename(qPrintable(form.path() + u".new"_qs), qPrintable(form.path())), 0);
+    QTest::qWait(5);
+
+    for (int question = 1; question <= played && !form.atResults(); ++question) {
+        QCOMPARE(form.label()->text(), QStringLiteral("Question %1 ").arg(question));
+        form.answer(2);
+        QVERIFY2(!form.error(), qPrintable(form.error() ? form.error()->description() : QString()));
+    }
+    if (played == count) {
+        QVERIFY(form.atResults());
+        QVERIFY2(form.label()->text().contains(QStringLiteral("%1").arg(count)),
+                 qPrintable(form.label()->text()));
+    }
+}
+
+QTEST_MAIN(ChangedFileTest)
+#include "tst_changedfile.moc"
