@@ -3,8 +3,9 @@
 // until its last, taking each answer as a run stores it, and asking for the
 // end after each question. Every error must be a TestError.
 //
-// The same bytes are read again in blocks of a few bytes, so that every
-// boundary falls inside lines, characters and byte order marks: each reading
+// The same bytes are read again in blocks of a few bytes (a size chosen by the
+// input, so that a failure repeats), so that boundaries fall inside lines,
+// characters and byte order marks: that reading
 // must give exactly the same texts, line numbers, errors and line endings as
 // reading in whole blocks, and the same encoding where it reads to the end
 // (after an error, whole blocks may have decided it from lines not reached).
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -65,11 +67,16 @@ QString takeTest(const QString& path, qsizetype blockSize)
     return seen;
 }
 
-// Reading a byte at a time costs a system call for each; the smallest blocks
-// are kept for the shorter inputs.
-bool worthReading(qsizetype blockSize, size_t inputSize)
+// One of the small block sizes, chosen by the input. Reading a byte at a time
+// costs a system call for each, so the smallest blocks are kept for the
+// shorter inputs.
+qsizetype smallBlockFor(const uint8_t* data, size_t size)
 {
-    return inputSize <= size_t(blockSize) * 256;
+    constexpr qsizetype Sizes[] = {1, 3, 7, 251};
+    qsizetype blockSize = Sizes[(size + (size > 0 ? data[size / 2] : 0)) % std::size(Sizes)];
+    while (size > size_t(blockSize) * 256)
+        blockSize = blockSize * 8 + 3;
+    return blockSize;
 }
 
 } // namespace
@@ -88,14 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     const QString whole = takeTest(path, TextDecoder::DefaultBlockSize);
-    for (const qsizetype blockSize : {1, 3, 7, 251}) {
-        if (!worthReading(blockSize, size))
-            continue;
-        if (takeTest(path, blockSize) != whole) {
-            std::fprintf(stderr, "reading in blocks of %lld bytes differs from whole blocks\n",
-                         static_cast<long long>(blockSize));
-            std::abort();
-        }
+    const qsizetype blockSize = smallBlockFor(data, size);
+    if (takeTest(path, blockSize) != whole) {
+        std::fprintf(stderr, "reading in blocks of %lld bytes differs from whole blocks\n",
+                     static_cast<long long>(blockSize));
+        std::abort();
     }
     return 0;
 }

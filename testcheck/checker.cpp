@@ -62,12 +62,6 @@ QString droppedText(const DroppedText& dropped)
            lost + QStringLiteral(". Удалите этот знак.");
 }
 
-bool isEightBitOrUtf8(TestReader::Encoding encoding)
-{
-    return encoding == TestReader::Encoding::Undecided || encoding == TestReader::Encoding::Utf8 ||
-           encoding == TestReader::Encoding::Windows1251;
-}
-
 class Checker {
 public:
     Checker(const QString& path, const QString& shownName)
@@ -207,12 +201,14 @@ void Checker::checkQuestion(int number)
 
 void Checker::noteSilentLosses()
 {
-    if (!m_opened || !isEightBitOrUtf8(m_reader.encoding()))
+    if (!m_opened)
         return;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const Losses losses = findLosses(file, m_reader.encoding(), m_reader.lineEndings());
+    Losses losses;
+    try {
+        losses = findLosses(m_path, m_reader.encoding());
+    } catch (const TestError&) {
+        return; // reading the test has already met and reported what stops it
+    }
     for (int line : losses.unassignedLines)
         warn(line, partAt(line) +
                        QStringLiteral(" содержит байты, которых нет в кодировке файла (показаны "

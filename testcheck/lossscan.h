@@ -2,7 +2,6 @@
 
 #include "testreader.h"
 
-#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -26,11 +25,11 @@ struct Losses {
     std::optional<DroppedText> dropped; // only when something other than blanks is dropped
 };
 
-// Reads a test file's bytes once more, line by line as the reader splits them,
-// for what reading loses without a word: bytes the file's encoding lacks
-// (shown as U+FFFD), a "?" between two letters in an 8-bit file (what saving
-// in Windows-1251 makes of a character the code page lacks), and text after a
-// Ctrl-Z. It holds one line at a time. It knows only 8-bit encodings and
-// UTF-8, where a Ctrl-Z is always the byte 0x1A; it does not check structure.
-Losses findLosses(QIODevice& file, TestReader::Encoding encoding,
-                  TestReader::LineEndings lineEndings);
+// Reads a test file's lines once more, as the reader splits and decodes
+// them but reading on past a Ctrl-Z, for what reading loses without a word:
+// bytes the file's encoding lacks (shown as U+FFFD), a "?" between two
+// letters where the reader took the file for Windows-1251 or plain ASCII
+// (what saving in Windows-1251 makes of a character the code page lacks),
+// and text after a Ctrl-Z. It holds one line at a time and does not check
+// structure. Throws what opening or reading the file throws.
+Losses findLosses(const QString& path, TestReader::Encoding readerEncoding);

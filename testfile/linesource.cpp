@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-LineSource::LineSource(qsizetype blockSize)
-    : m_decoder(blockSize)
+LineSource::LineSource(qsizetype blockSize, TextDecoder::CtrlZ ctrlZ)
+    : m_decoder(blockSize, ctrlZ)
     , m_blockSize(blockSize)
 {
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char CtrlZ = '\x1A';
+constexpr char CtrlZByte = '\x1A';
 constexpr auto RecheckInterval = std::chrono::milliseconds(1);
 constexpr QStringConverter::Flags Utf8Flags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
@@ -94,7 +94,7 @@ public:
 private:
     bool take(char16_t c)
     {
-        if (c == char16_t(CtrlZ))
+        if (c == char16_t(CtrlZByte))
             m_ended = true;
         return m_ended || isBlank(c);
     }
@@ -105,8 +105,9 @@ private:
     std::optional<uchar> m_half;
 };
 
-TextDecoder::TextDecoder(qsizetype blockSize)
+TextDecoder::TextDecoder(qsizetype blockSize, CtrlZ ctrlZ)
     : m_blockSize(std::max<qsizetype>(blockSize, 1))
+    , m_ctrlZ(ctrlZ)
 {
 }
 
@@ -196,7 +197,9 @@ bool TextDecoder::isEightBit() const
 // In an 8-bit file the Ctrl-Z byte is the Ctrl-Z character: it ends the file.
 void TextDecoder::endAtCtrlZ(qsizetype from)
 {
-    const qsizetype eof = m_raw.indexOf(CtrlZ, from);
+    if (m_ctrlZ == CtrlZ::IsText)
+        return;
+    const qsizetype eof = m_raw.indexOf(CtrlZByte, from);
     if (eof >= 0) {
         m_raw.truncate(eof);
         m_ended = true;
@@ -363,7 +366,7 @@ void TextDecoder::decodeUtf16(QString& text)
     bool ctrlZ = false;
     for (; i < units; ++i) {
         const char16_t unit = unitAt(i);
-        if (unit == char16_t(CtrlZ)) {
+        if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
             ctrlZ = true;
             break;
         }

@@ -34,8 +34,11 @@ public:
 
     enum class Encoding { Undecided, Utf8, Windows1251, Utf16Le, Utf16Be };
     enum class LineEndings { Undecided, Lf, Cr };
+    // A Ctrl-Z ends the file for the programs; a check of what they would
+    // lose reads past it, as the character U+001A.
+    enum class CtrlZ { EndsFile, IsText };
 
-    explicit TextDecoder(qsizetype blockSize = DefaultBlockSize);
+    explicit TextDecoder(qsizetype blockSize = DefaultBlockSize, CtrlZ ctrlZ = CtrlZ::EndsFile);
 
     // Opens the file at path; throws as openTestFile does.
     void open(const QString& path);
@@ -87,6 +90,7 @@ private:
     bool lookAheadIsBlank(BlankScan& scan);
 
     qsizetype m_blockSize;
+    CtrlZ m_ctrlZ;
     QString m_path;
     QFile m_file;
     FileStamp m_openedStamp;

@@ -264,6 +264,17 @@ void TestCheckTest::silentLosses_data()
     QTest::newRow("UTF-8: two lines of one question, each at its line")
         << QByteArray("\xD0\x94\r\n.\r\n\xFF one\r\ntwo \xFE\r\n.\r\na\r\n.1\r\n") << 0
         << QStringList{"3|текст вопроса 1 содержит байты", "4|текст вопроса 1 содержит байты"};
+    // UTF-16, as Notepad saves it: a byte order mark and 16-bit characters.
+    const auto utf16le = [](const QString& text) {
+        return "\xFF\xFE" +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    QTest::newRow("UTF-16LE: Ctrl-Z between questions")
+        << utf16le(u"Тест\r\n.\r\nq\r\n.\r\na\r\n.1\r\n\x1A\r\nq2\r\n.\r\nb\r\n.1\r\n"_qs) << 0
+        << QStringList{"7|ещё 4 строки после этой"};
+    QTest::newRow("UTF-16LE: a lone surrogate in an answer")
+        << utf16le(u"Тест\r\n.\r\nq\r\n.\r\nx"_qs + QChar(0xD800) + u"y\r\n.1\r\n"_qs) << 0
+        << QStringList{"5|ответ 1 вопроса 1 содержит байты"};
     QTest::newRow("Windows-1251: the unassigned byte 0x98 in the introduction")
         << QByteArray("\xD2\r\nintro\r\nx\x98y\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") << 0
         << QStringList{"3|вступление содержит байты"};

@@ -20,8 +20,8 @@ trap 'rm -rf "$work"' EXIT
 # the reader gets more of the machine: together they pass 2 M executions in
 # 180 seconds on 15 cores.
 cores=$(nproc)
-reader_jobs=$(( cores > 3 ? cores * 2 / 5 : 1 ))
-form_jobs=$(( cores > 3 ? cores / 4 : 1 ))
+reader_jobs=$(( cores > 3 ? cores * 3 / 5 : 1 ))
+form_jobs=$(( cores > 3 ? cores / 5 : 1 ))
 targets=(fuzz_testreader fuzz_form)
 
 # run TARGET JOBS MAX-LEN: runs one target in its own folder; the form's
