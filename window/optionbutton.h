@@ -25,6 +25,7 @@ protected:
 
 private:
     QRect captionRect() const;
+    void paintFocusFrame(QPainter& painter, const QRectF& caption);
     void layOutCaption();
 
     QString m_caption;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+// The shown answers of a question as one group for assistive technologies:
+// a screen reader entering it names the group (the window's caption, the
+// question's number) and reads the question from the label that labels it.
+// Only shown answers are its accessible children, so an answer's position is
+// counted among the answers the student can choose. It draws nothing and
+// takes no input of its own.
+class AnswerGroup : public QWidget {
+public:
+    AnswerGroup(QWidget* parent, QWidget* label);
+
+    QWidget& label() const { return *m_label; }
+
+private:
+    QWidget* m_label;
+};
+
+// Makes Qt expose the window Form1 as a frame and AnswerGroup as a labelled
+// group. Call once before the first window is shown; later calls do nothing.
+void installAccessibleInterfaces();
+
+// Tells assistive technologies that the accessible name of widget changed.
+void announceNameChange(QWidget& widget);
+
+// The text that widget's accessible interface shows: what a screen reader
+// would read of it.
+QString accessibleText(QWidget& widget);
