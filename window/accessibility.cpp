@@ -35,10 +35,10 @@ public:
     relations(QAccessible::Relation match) const override
     {
         auto result = QAccessibleWidget::relations(match);
-        if (match & QAccessible::Labelled) {
+        if (match & QAccessible::Label) {
             if (QAccessibleInterface* label =
                     QAccessible::queryAccessibleInterface(&group().label()))
-                result.append({label, QAccessible::Labelled});
+                result.append({label, QAccessible::Label});
         }
         return result;
     }
@@ -104,6 +104,14 @@ void announceNameChange(QWidget& widget)
 {
     QAccessibleEvent event(&widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void renewAccessibleIdentity(QWidget& widget)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(&widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(interface));
 }
 
 QString accessibleText(QWidget& widget)

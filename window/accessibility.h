@@ -25,6 +25,12 @@ void installAccessibleInterfaces();
 // Tells assistive technologies that the accessible name of widget changed.
 void announceNameChange(QWidget& widget);
 
+// Gives widget a new identity for assistive technologies. A screen reader
+// says nothing when the focus returns to the object it was on, although that
+// object now shows news (the main button on the results); to the reader the
+// focus then arrives on a new object, which it reads in full.
+void renewAccessibleIdentity(QWidget& widget);
+
 // The text that widget's accessible interface shows: what a screen reader
 // would read of it.
 QString accessibleText(QWidget& widget);

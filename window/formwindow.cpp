@@ -244,8 +244,18 @@ void FormWindow::focusAfterMainButton()
     if (shown != m_options.end())
         (*shown)->setFocus(Qt::OtherFocusReason);
     else if (command(1).isEnabled())
-        command(1).setFocus(Qt::OtherFocusReason);
+        focusOnNews(command(1));
     m_scrollArea->verticalScrollBar()->setValue(0);
+}
+
+// The main button may have had the focus all along; it now carries the
+// results, which a screen reader reads only when the focus arrives.
+void FormWindow::focusOnNews(QWidget& control)
+{
+    if (control.hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    renewAccessibleIdentity(control);
+    control.setFocus(Qt::OtherFocusReason);
 }
 
 void FormWindow::centerOnScreen()

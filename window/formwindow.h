@@ -48,6 +48,7 @@ private:
     void setUpFrame(const Design& design);
     void setUpAccessibility();
     void describeForScreenReaders();
+    void focusOnNews(QWidget& control);
     void setUpScrollArea(const Design& design);
     void createControls(const Design& design);
     void setUpFocus();
