@@ -54,12 +54,15 @@ QPalette lightPalette()
     return palette;
 }
 
+// A control's palette starts from its parent's, which the window's light
+// palette fills in full, except where a style sheet cuts that inheritance
+// (the buttons): there it starts from the light palette itself.
 void applyDesign(QWidget& widget, const ControlDesign& design)
 {
     widget.setGeometry(design.geometry);
     if (design.font)
         widget.setFont(designFont(*design.font));
-    QPalette palette = lightPalette();
+    QPalette palette = widget.styleSheet().isEmpty() ? widget.palette() : lightPalette();
     palette.setColor(widget.backgroundRole(), design.background);
     if (design.text)
         palette.setColor(QPalette::WindowText, *design.text);
@@ -139,8 +142,8 @@ void FormWindow::createControls(const Design& design)
         const ControlDesign& commandDesign = design.commands[i];
         auto* command = new CommandButton(this);
         command->setObjectName(QStringLiteral("Command%1").arg(i + 1));
-        applyDesign(*command, commandDesign);
         command->setStyleSheet(buttonStyle(commandDesign.background));
+        applyDesign(*command, commandDesign);
         command->setCaption(commandDesign.caption);
         m_commands[i] = command;
     }
