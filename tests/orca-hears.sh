@@ -37,11 +37,21 @@ done
 orca -u "$work/prefs" --debug-file "$work/orca.log" >/dev/null 2>&1 &
 orca=$!
 said() { grep -c "SPEECH OUTPUT: '$1" "$work/orca.log" 2>/dev/null; }
-for _ in $(seq 100); do
-    [ "$(said 'Screen reader on')" -gt 0 ] && break
+# Orca is ready when it listens for windows being activated. (Its log is
+# written in blocks, too late to tell.)
+a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.a11y.Bus.GetAddress | sed "s/^('\(.*\)',)$/\1/")
+ready=""
+for _ in $(seq 300); do
+    if gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry \
+        --object-path /org/a11y/atspi/registry \
+        --method org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null | grep -qi "window:activate"; then
+        ready=yes
+        break
+    fi
     sleep 0.1
 done
-[ "$(said 'Screen reader on')" -gt 0 ] || fail "Orca did not start"
+[ -n "$ready" ] || fail "Orca did not start"
 
 (cd "$work/test" && exec "$program") &
 pid=$!
