@@ -25,7 +25,7 @@ Form1::Form1(const Design& design, QString creditLine, FatalErrorHandler onFatal
     m_window.onClick(m_window.command(2), [this] { completes(&Form1::Command2_Click); });
     m_window.onClick(m_window.command(3), [this] { completes(&Form1::Command3_Click); });
     for (int number = 1; number <= MaxAnswers; ++number)
-        m_window.onClick(m_window.option(number), [this, number] { Option_Click(number); });
+        m_window.onChoose(m_window.option(number), [this, number] { Option_Click(number); });
 }
 
 // Runs a click's handler; returns false when it raised a fatal error, which

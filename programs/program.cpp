@@ -6,9 +6,17 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,14 +33,105 @@ namespace {
     std::_Exit(EXIT_FAILURE);
 }
 
+#ifdef Q_OS_UNIX
+bool isOwnSocket(const QByteArray& path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+           status.st_uid == ::geteuid();
+}
+
+// Without a session bus libdbus would start one through dbus-launch, which
+// writes under the home folder and leaves a daemon running after the program
+// has ended. An address libdbus cannot parse makes it give up instead. The bus
+// libdbus finds by itself, a user bus in the runtime folder, is kept.
+void preventSessionBusLaunch()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtimeFolder.isEmpty() && isOwnSocket(runtimeFolder + "/bus"))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// Without XDG_RUNTIME_DIR, Qt creates a runtime folder in the temporary folder
+// while the application starts, although the program never uses one. Starting
+// with a temporary folder that cannot hold folders makes that attempt fail;
+// the temporary folder is given back at once, and Qt's notes about it are not
+// shown.
+class NoRuntimeFolder {
+public:
+    NoRuntimeFolder()
+        : m_active(!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        if (!m_active)
+            return;
+        m_hadTemporaryFolder = qEnvironmentVariableIsSet("TMPDIR");
+        m_temporaryFolder = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/dev/null");
+        s_previousHandler = qInstallMessageHandler(&NoRuntimeFolder::dropRuntimeNotes);
+    }
+
+    ~NoRuntimeFolder()
+    {
+        if (!m_active)
+            return;
+        qInstallMessageHandler(s_previousHandler);
+        if (m_hadTemporaryFolder)
+            qputenv("TMPDIR", m_temporaryFolder);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+    NoRuntimeFolder(const NoRuntimeFolder&) = delete;
+    NoRuntimeFolder& operator=(const NoRuntimeFolder&) = delete;
+
+private:
+    static void dropRuntimeNotes(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message)
+    {
+        if (!message.startsWith(QLatin1String("QStandardPaths:")))
+            s_previousHandler(type, context, message);
+    }
+
+    bool m_active;
+    bool m_hadTemporaryFolder = false;
+    QByteArray m_temporaryFolder;
+    static inline QtMessageHandler s_previousHandler = nullptr;
+};
+#endif
+
+// Qt's own texts (a message box's button, a scroll bar's menu) in Russian,
+// from the translation that comes with Qt.
+void installQtTranslation(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
 } // namespace
 
-int runProgram(int argc, char* argv[], Variant variant, const QString& creditLine)
+int runProgram(int, char* argv[], Variant variant, const QString& creditLine)
 {
-    QApplication app(argc, argv);
+    // The programs have no command line: Qt sees the program's name alone, so
+    // that its own options (-reverse, -stylesheet, -platform ...) do nothing.
+    static int qtArgumentCount = 1;
+    static char* qtArguments[] = {argv[0], nullptr};
+#ifdef Q_OS_UNIX
+    preventSessionBusLaunch();
+    std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
+#endif
+    QApplication app(qtArgumentCount, qtArguments);
+#ifdef Q_OS_UNIX
+    noRuntimeFolder.reset();
+#endif
+    installQtTranslation(app);
     QApplication::setWindowIcon(programIcon());
-    // Named after the program file even when started through an alias: the window's class, its
-    // desktop entry.
+    // Named after the program file even when started through an alias: the
+    // window's class, its desktop entry.
     QCoreApplication::setApplicationName(
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());

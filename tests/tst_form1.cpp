@@ -334,11 +334,10 @@ void Form1Test::errorsDuringTheTest()
 void Form1Test::totalScoreOverflows()
 {
     // 3641 answers worth 9 make 32769, two past the largest 16-bit total.
-    FormFixture form(questions(3641, ".9\r\n") + "q\r\n.\r\n.9");
+    FormFixture form(questions(3641, "a\r\n.9\r\n") + "q\r\n.\r\na\r\n.9");
     form.begin();
-    // The empty answer is never shown; choose it as the click would.
     for (int i = 0; i < 3641 && !form.error(); ++i) {
-        emit form.option(1)->clicked();
+        form.option(1)->click();
         form.command(1)->click();
     }
     QVERIFY(form.error());

@@ -1,11 +1,17 @@
 #include "form1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 Q_DECLARE_METATYPE(Variant)
 
@@ -20,6 +26,8 @@ private slots:
     void looksAsDesigned_data();
     void looksAsDesigned();
     void showsUtf16Test();
+    void readableOnTheSystemTheme_data();
+    void readableOnTheSystemTheme();
 };
 
 namespace {
@@ -54,6 +62,40 @@ void save(const QImage& image, const QString& name)
     const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
     if (!folder.isEmpty())
         QVERIFY(image.save(QDir(folder).filePath(name)));
+}
+
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// The contrast ratio of two colours as the Web Content Accessibility
+// Guidelines define it: 1 for equal colours, 21 for black on white.
+double contrast(const QColor& a, const QColor& b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The highest contrast of any pixel inside area with face.
+double strongestContrast(const QImage& image, const QRect& area, const QColor& face)
+{
+    double strongest = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            strongest = std::max(strongest, contrast(image.pixelColor(x, y), face));
+    }
+    return strongest;
+}
+
+bool darkThemeWanted()
+{
+    return qEnvironmentVariable("GTK_THEME").contains(QLatin1String("dark"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -161,6 +203,68 @@ void RealWindowTest::showsUtf16Test()
                  qPrintable(QStringLiteral("option %1: %2 dark pixels").arg(number).arg(dark)));
     }
     QVERIFY(form.window().option(4).isHidden());
+}
+
+void RealWindowTest::readableOnTheSystemTheme_data()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QColor>("answerFace");
+    QTest::newRow("A") << Variant::A << "review" << QColor(0xFFFF80);
+    QTest::newRow("B") << Variant::B << "amines" << QColor(0xC0FFC0);
+}
+
+// Run on a light desktop and again under a dark system theme: the button
+// captions and the radio marks keep a contrast of at least 4.5 : 1 with the
+// faces the design fixes.
+void RealWindowTest::readableOnTheSystemTheme()
+{
+    QFETCH(Variant, variant);
+    QFETCH(QString, example);
+    QFETCH(QColor, answerFace);
+    if (darkThemeWanted())
+        QVERIFY2(QApplication::palette().color(QPalette::Window).lightness() < 128,
+                 "the dark system theme is not in force: the check would prove nothing");
+
+    QDir::setCurrent(QStringLiteral(EXAMPLES_DIR "/") + example);
+    Form1 form(designOf(variant), QStringLiteral("credit"),
+               [](const TestError& error) { QFAIL(qPrintable(error.description())); });
+    form.Initialize();
+    form.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window()));
+    form.window().command(1).click();
+    QRadioButton& option = form.window().option(1);
+    const QImage unchosen = capture(form.window());
+    option.click();
+    const QImage chosen = capture(form.window());
+    save(chosen, QStringLiteral("variant-%1-%2-theme.png")
+                     .arg(variant == Variant::A ? 'a' : 'b')
+                     .arg(darkThemeWanted() ? QStringLiteral("dark") : QStringLiteral("light")));
+
+    const QColor buttonFace(0xFFFF80);
+    for (int number = 1; number <= 3; ++number) {
+        const QRect button = form.window().command(number).geometry().adjusted(3, 3, -3, -3) &
+                             form.window().rect().adjusted(0, 0, -3, 0);
+        const double seen = strongestContrast(chosen, button, buttonFace);
+        QVERIFY2(seen >= 4.5, qPrintable(QStringLiteral("caption of Command%1: contrast %2 : 1")
+                                             .arg(number)
+                                             .arg(seen, 0, 'f', 2)));
+    }
+
+    QStyleOptionButton indicator;
+    indicator.initFrom(&option);
+    const QRect mark =
+        option.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &indicator, &option);
+    const QPoint centre = option.mapTo(&form.window(), mark.center());
+    const double chosenMark = contrast(chosen.pixelColor(centre), unchosen.pixelColor(centre));
+    QVERIFY2(chosenMark >= 4.5,
+             qPrintable(QStringLiteral("chosen against unchosen radio mark: contrast %1 : 1")
+                            .arg(chosenMark, 0, 'f', 2)));
+    const double ring = strongestContrast(
+        chosen, QRect(option.mapTo(&form.window(), mark.topLeft()), mark.size()), answerFace);
+    QVERIFY2(
+        ring >= 4.5,
+        qPrintable(QStringLiteral("radio mark on its face: contrast %1 : 1").arg(ring, 0, 'f', 2)));
 }
 
 QTEST_MAIN(RealWindowTest)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Taking a whole test with the keyboard alone, and failing on a broken test,
-# creates or changes no file: neither in the home folder nor beside the test.
-# Runs under an X server of its own (tools/with-xvfb.sh).
+# creates or changes no file: neither in the home folder nor beside the test
+# nor in the temporary folder, and leaves no process running. Both on a
+# desktop session and on a bare X session: no session bus (while dbus-launch
+# is installed, which would start one) and no XDG_RUNTIME_DIR. Runs under an
+# X server of its own (tools/with-xvfb.sh).
 set -uo pipefail
 program=$1
 example=$2
@@ -9,16 +12,23 @@ example=$2
 . "$(dirname "$0")/scriptlib.sh"
 
 # The toolkit may keep a runtime folder and a font cache; they live apart.
-mkdir -p "$work/home" "$work/toolkit" "$work/good" "$work/broken"
+mkdir -p "$work/home" "$work/toolkit" "$work/good" "$work/broken" "$work/tmp"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/toolkit/runtime" XDG_CACHE_HOME="$work/toolkit/cache" \
-    XDG_CONFIG_HOME="$work/toolkit/config" XDG_DATA_HOME="$work/toolkit/data"
+    XDG_CONFIG_HOME="$work/toolkit/config" XDG_DATA_HOME="$work/toolkit/data" TMPDIR="$work/tmp"
 mkdir -p "$work/toolkit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The desktop session has a bus of its own, started before the mark that the program inherits.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) || fail "no session bus"
+bus_address=$(sed -n 1p <<<"$bus")
+bus_pid=$(sed -n 2p <<<"$bus")
+trap 'kill "$bus_pid" 2>/dev/null; rm -rf "$work"' EXIT
+# Every process the program starts inherits this; none may outlive it.
+export WRITES_NOTHING_RUN="$work"
 cp "$example" "$work/good/test.txt"
 printf 'Broken\r\n.\r\nq1\r\n.\r\na\r\n.1\r\nq2\r\n.\r\nb\r\n,x\r\n' > "$work/broken/test.txt"
 
 snapshot() {
-    find "$work/home" "$work/good" "$work/broken" -printf '%p %s %T@ %m\n' | sort
+    find "$work/home" "$work/good" "$work/broken" "$work/tmp" -printf '%p %s %T@ %m\n' | sort
 }
 
 # Starts the program in FOLDER and answers by keyboard what its active
@@ -48,14 +58,44 @@ take() {
     echo "exit $? after $last"
 }
 
-before=$(snapshot)
-result=$(take "$work/good")
-[ "$result" = "exit 0 after Результат" ] || fail "the good test did not end on its results: $result"
-result=$(take "$work/broken")
-[ "$result" = "exit 1 after Несоответствие типа" ] || fail "the broken test did not end on its error: $result"
-after=$(snapshot)
-if [ "$before" != "$after" ]; then
-    fail "files changed:"
-    diff <(echo "$before") <(echo "$after")
-fi
+# Prints the processes, other than this script's own, that carry this run's mark.
+leftovers() {
+    local environ pid
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
+        if tr '\0' '\n' <"$environ" | grep -qxF "WRITES_NOTHING_RUN=$work"; then
+            echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+        fi
+    done 2>/dev/null
+}
+
+# check SESSION: takes the good and the broken test and compares.
+check() {
+    local session=$1 before after result left
+    before=$(snapshot)
+    result=$(take "$work/good")
+    [ "$result" = "exit 0 after Результат" ] || fail "$session: the good test did not end on its results: $result"
+    result=$(take "$work/broken")
+    [ "$result" = "exit 1 after Несоответствие типа" ] || fail "$session: the broken test did not end on its error: $result"
+    after=$(snapshot)
+    if [ "$before" != "$after" ]; then
+        fail "$session: files changed:"
+        diff <(echo "$before") <(echo "$after")
+    fi
+    left=$(leftovers)
+    if [ -n "$left" ]; then
+        fail "$session: processes left running: $left"
+        cut -d ' ' -f 1 <<<"$left" | xargs kill 2>/dev/null
+    fi
+    echo "ok: $session"
+}
+
+DBUS_SESSION_BUS_ADDRESS=$bus_address check "desktop session"
+
+command -v dbus-launch >/dev/null || fail "dbus-launch (dbus-x11) is not installed: the bare session would prove nothing"
+unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
+check "bare X session"
+
 finish && echo "ok: nothing written"

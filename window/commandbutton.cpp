@@ -25,6 +25,9 @@ CommandButton::CommandButton(QWidget* parent)
 void CommandButton::setCaption(const QString& caption)
 {
     m_caption = caption;
+    // The shown text may be broken into lines; what is read aloud is the
+    // caption as written.
+    setAccessibleName(caption);
     showCaption();
 }
 

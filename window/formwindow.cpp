@@ -10,12 +10,59 @@ namespace {
 
 constexpr int ScrollMargin = 7;
 
+// The toolkit's own light colours (Qt's Fusion palette), for the active and
+// inactive window and for disabled controls. The design fixes faces and
+// texts on a light look: a dark system palette must not reach a caption or a
+// radio mark drawn on those faces, so every control starts from these.
+QPalette lightPalette()
+{
+    struct RoleColours {
+        QPalette::ColorRole role;
+        QRgb normal;
+        QRgb disabled;
+    };
+    static const RoleColours colours[] = {
+        {QPalette::WindowText, 0xff000000, 0xffbebebe},
+        {QPalette::Button, 0xffefefef, 0xffefefef},
+        {QPalette::Light, 0xffffffff, 0xffffffff},
+        {QPalette::Midlight, 0xffcacaca, 0xffcacaca},
+        {QPalette::Dark, 0xff9f9f9f, 0xffbebebe},
+        {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8},
+        {QPalette::Text, 0xff000000, 0xffbebebe},
+        {QPalette::BrightText, 0xffffffff, 0xffffffff},
+        {QPalette::ButtonText, 0xff000000, 0xffbebebe},
+        {QPalette::Base, 0xffffffff, 0xffefefef},
+        {QPalette::Window, 0xffefefef, 0xffefefef},
+        {QPalette::Shadow, 0xff767676, 0xffb1b1b1},
+        {QPalette::Highlight, 0xff308cc6, 0xff919191},
+        {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+        {QPalette::Link, 0xff0000ff, 0xff0000ff},
+        {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff},
+        {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7},
+        {QPalette::NoRole, 0xff000000, 0xff000000},
+        {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc},
+        {QPalette::ToolTipText, 0xff000000, 0xff000000},
+        {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+    };
+    QPalette palette;
+    for (const RoleColours& entry : colours) {
+        const QColor normal = QColor::fromRgba(entry.normal);
+        palette.setColor(QPalette::Active, entry.role, normal);
+        palette.setColor(QPalette::Inactive, entry.role, normal);
+        palette.setColor(QPalette::Disabled, entry.role, QColor::fromRgba(entry.disabled));
+    }
+    return palette;
+}
+
+// A control's palette starts from its parent's, which the window's light
+// palette fills in full, except where a style sheet cuts that inheritance
+// (the buttons): there it starts from the light palette itself.
 void applyDesign(QWidget& widget, const ControlDesign& design)
 {
     widget.setGeometry(design.geometry);
     if (design.font)
         widget.setFont(designFont(*design.font));
-    QPalette palette = widget.palette();
+    QPalette palette = lightPalette();
     palette.setColor(widget.backgroundRole(), design.background);
     if (design.text)
         palette.setColor(QPalette::WindowText, *design.text);
@@ -28,11 +75,13 @@ FormWindow::FormWindow(const Design& design)
     : m_scrollArea(new QScrollArea(this))
     , m_content(new QWidget)
     , m_label(new Label(m_content))
+    , m_answers(new AnswerGroup(m_content, m_label))
 {
     setUpFrame(design);
     setUpScrollArea(design);
     createControls(design);
     setUpFocus();
+    setUpAccessibility();
 }
 
 void FormWindow::setUpFrame(const Design& design)
@@ -41,7 +90,7 @@ void FormWindow::setUpFrame(const Design& design)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(WindowSize);
-    QPalette palette = this->palette();
+    QPalette palette = lightPalette();
     palette.setColor(QPalette::Window, design.windowBackground);
     palette.setColor(QPalette::WindowText, design.windowForeground);
     setPalette(palette);
@@ -56,6 +105,10 @@ void FormWindow::setUpScrollArea(const Design& design)
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_content->resize(m_scrollArea->size());
     m_scrollArea->setWidget(m_content);
+    // The answers' group covers the content but lies under the label, so that
+    // it never takes the label's input.
+    m_answers->resize(m_content->size());
+    m_answers->lower();
 }
 
 void FormWindow::createControls(const Design& design)
@@ -67,7 +120,7 @@ void FormWindow::createControls(const Design& design)
 
     for (int i = 0; i < int(m_options.size()); ++i) {
         const ControlDesign& optionDesign = design.options[i];
-        auto* option = new OptionButton(m_content, optionDesign.geometry.height());
+        auto* option = new OptionButton(m_answers, optionDesign.geometry.height());
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         applyDesign(*option, optionDesign);
         option->setAutoFillBackground(true);
@@ -106,15 +159,69 @@ void FormWindow::setUpFocus()
     });
 }
 
+void FormWindow::setUpAccessibility()
+{
+    installAccessibleInterfaces();
+    // The exit button's caption in one design is a single letter.
+    command(2).setAccessibleName(QStringLiteral("Выход"));
+}
+
 void FormWindow::setCaption(const QString& caption)
 {
     // Qt hides "[*]" as the modified-document mark; doubled, it shows as written.
     setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    announceNameChange(*this);
+    announceNameChange(*m_answers);
 }
 
 void FormWindow::onClick(QAbstractButton& control, std::function<void()> handler)
 {
     connect(&control, &QAbstractButton::clicked, this, std::move(handler));
+}
+
+void FormWindow::onChoose(OptionButton& option, std::function<void()> handler)
+{
+    connect(&option, &QAbstractButton::toggled, this,
+            [&option, handler = std::move(handler)](bool checked) {
+                if (checked && !option.isHidden())
+                    handler();
+            });
+}
+
+// Screen readers read what they find when the focus arrives. The main button
+// carries the text of the label whenever no answer is shown (the
+// introduction, the results), and every shown answer its position among them.
+void FormWindow::describeForScreenReaders()
+{
+    const auto shown =
+        std::ranges::count_if(m_options, [](OptionButton* o) { return !o->isHidden(); });
+    command(1).setAccessibleDescription(shown == 0 ? accessibleText(*m_label) : QString());
+    int position = 0;
+    for (OptionButton* option : m_options) {
+        if (option->isHidden())
+            option->setAccessibleDescription(QString());
+        else
+            option->setAccessibleDescription(
+                QStringLiteral("ответ %1 из %2").arg(++position).arg(shown));
+    }
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    describeForScreenReaders();
+    QWidget::showEvent(event);
+}
+
+// Qt hands the focus on to the next control when the focused one is
+// disabled; the main button disables itself on every question, and the
+// focus is placed when it has done its work (focusAfterMainButton).
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    if (QWidget* focused = focusWidget(); focused && !focused->isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 // The main button disables itself on every question, and Qt would then hand
@@ -123,13 +230,24 @@ void FormWindow::onClick(QAbstractButton& control, std::function<void()> handler
 // question's first answer instead, or back to the main button on the results.
 void FormWindow::focusAfterMainButton()
 {
+    describeForScreenReaders();
     const auto shown =
         std::ranges::find_if(m_options, [](OptionButton* o) { return !o->isHidden(); });
     if (shown != m_options.end())
         (*shown)->setFocus(Qt::OtherFocusReason);
     else if (command(1).isEnabled())
-        command(1).setFocus(Qt::OtherFocusReason);
+        focusOnNews(command(1));
     m_scrollArea->verticalScrollBar()->setValue(0);
+}
+
+// The main button may have had the focus all along; it now carries the
+// results, which a screen reader reads only when the focus arrives.
+void FormWindow::focusOnNews(QWidget& control)
+{
+    if (control.hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    renewAccessibleIdentity(control);
+    control.setFocus(Qt::OtherFocusReason);
 }
 
 void FormWindow::centerOnScreen()
@@ -164,6 +282,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
         updateScrollExtent();
+        // A hidden option cannot be chosen, not even by an assistive
+        // technology's toggle, which Qt refuses on a disabled button.
+        if (auto* option = dynamic_cast<OptionButton*>(watched))
+            option->setEnabled(!option->isHidden());
         break;
     default:
         break;
@@ -182,6 +304,8 @@ void FormWindow::updateScrollExtent()
     }
     const int visibleHeight = m_scrollArea->height();
     const int height = bottom <= visibleHeight ? visibleHeight : bottom + ScrollMargin;
-    if (height != m_content->height())
+    if (height != m_content->height()) {
         m_content->resize(m_content->width(), height);
+        m_answers->resize(m_content->size());
+    }
 }

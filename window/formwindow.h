@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessibility.h"
 #include "commandbutton.h"
 #include "design.h"
 #include "label.h"
@@ -29,6 +30,9 @@ public:
 
     // Runs handler on every click of control.
     void onClick(QAbstractButton& control, std::function<void()> handler);
+    // Runs handler whenever a shown option becomes the chosen answer, however
+    // it was chosen: a click, a key, or an assistive technology's toggle.
+    void onChoose(OptionButton& option, std::function<void()> handler);
     // Where the focus goes after the main button has done its work.
     void focusAfterMainButton();
 
@@ -37,9 +41,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setUpFrame(const Design& design);
+    void setUpAccessibility();
+    void describeForScreenReaders();
+    void focusOnNews(QWidget& control);
     void setUpScrollArea(const Design& design);
     void createControls(const Design& design);
     void setUpFocus();
@@ -48,6 +57,7 @@ private:
     QScrollArea* m_scrollArea;
     QWidget* m_content;
     Label* m_label;
+    AnswerGroup* m_answers;
     std::array<OptionButton*, 4> m_options{};
     std::array<CommandButton*, 3> m_commands{};
 };

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -89,14 +90,18 @@ void OptionButton::paintEvent(QPaintEvent* event)
                          textRect.top() + (textRect.height() - m_captionHeight) / 2);
     painter.setPen(palette().color(QPalette::WindowText));
     m_lines.draw(painter, origin, event->rect());
-    if (hasFocus() && !m_caption.isEmpty()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.state |= QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = palette().color(backgroundRole());
-        focus.rect = QRectF(origin, QSizeF(m_captionWidth, m_captionHeight))
-                         .toAlignedRect()
-                         .adjusted(-1, 0, 1, 0);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
+    if (hasFocus() && !m_caption.isEmpty())
+        paintFocusFrame(painter, QRectF(origin, QSizeF(m_captionWidth, m_captionHeight)));
+}
+
+// The keyboard focus is a dotted frame around the caption in the caption's
+// colour. The style's focus mark fills the caption's box with a tint, which
+// can be taken for a chosen answer.
+void OptionButton::paintFocusFrame(QPainter& painter, const QRectF& caption)
+{
+    painter.save();
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(caption.toAlignedRect().adjusted(-2, -1, 1, 0));
+    painter.restore();
 }

@@ -26,6 +26,7 @@ protected:
 
 private:
     QRect captionRect() const;
+    void paintFocusFrame(QPainter& painter, const QRectF& caption);
     void layOutCaption();
 
     QString m_caption;
