@@ -1,5 +1,7 @@
 #include "formwindow.h"
 
+#include "x11title.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -169,9 +171,16 @@ void FormWindow::setUpAccessibility()
 void FormWindow::setCaption(const QString& caption)
 {
     // Qt hides "[*]" as the modified-document mark; doubled, it shows as written.
-    setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    showTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     announceNameChange(*this);
     announceNameChange(*m_answers);
+}
+
+void FormWindow::showTitle(const QString& title)
+{
+    setWindowTitle(title);
+    if (title.isEmpty())
+        showEmptyNativeTitle(*this);
 }
 
 void FormWindow::onClick(QAbstractButton& control, std::function<void()> handler)
@@ -208,6 +217,10 @@ void FormWindow::describeForScreenReaders()
 
 void FormWindow::showEvent(QShowEvent* event)
 {
+    // The platform's window, made just now, took Qt's stand-in for an empty
+    // title.
+    if (windowTitle().isEmpty())
+        showEmptyNativeTitle(*this);
     describeForScreenReaders();
     QWidget::showEvent(event);
 }

@@ -45,6 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showTitle(const QString& title);
     void setUpFrame(const Design& design);
     void setUpAccessibility();
     void describeForScreenReaders();

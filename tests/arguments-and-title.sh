@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The programs have no command line: Qt's own options (-reverse, -stylesheet,
+# -style, -platform) leave the window exactly as it is without them, pixel
+# for pixel. An empty title line gives the window an empty caption, not the
+# program's name. Runs under an X server of its own (tools/with-xvfb.sh).
+set -uo pipefail
+program=$1
+# shellcheck source=tests/scriptlib.sh
+. "$(dirname "$0")/scriptlib.sh"
+
+mkdir -p "$work/test" "$work/untitled"
+printf 'Arguments\r\nAn introduction.\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/test/test.txt"
+printf '\r\nNo title.\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/untitled/test.txt"
+printf '* { background: black; color: white; font-size: 40px; }\n' >"$work/style.qss"
+
+# window_of PID: the program's visible window, once it is mapped.
+window_of() {
+    timeout 20 xdotool search --sync --onlyvisible --pid "$1" | head -n 1
+}
+
+# capture NAME ARGUMENT...: starts the program in the test's folder with the
+# arguments, starts the test, dumps the window on its question (where a
+# mirrored layout shows in the answers' radio marks) to NAME.xwd and ends
+# the program.
+capture() {
+    local name=$1
+    shift
+    (cd "$work/test" && exec "$program" "$@" 2>"$work/$name.stderr") &
+    local pid=$! window
+    window=$(window_of "$pid")
+    if [ -z "$window" ]; then
+        fail "$name: no window appeared: $(cat "$work/$name.stderr")"
+    else
+        xdotool windowfocus --sync "$window" key space
+        sleep 0.5 # the question's paint
+        xwd -silent -id "$window" >"$work/$name.xwd" || fail "$name: xwd failed"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+capture plain
+for arguments in "-reverse" "-stylesheet $work/style.qss" "-style windows" "-platform offscreen" \
+    "-reverse -stylesheet=$work/style.qss --"; do
+    name=$(tr -c '[:lower:]' '_' <<<"$arguments")
+    # shellcheck disable=SC2086 # each case is a list of words
+    capture "$name" $arguments
+    if [ -s "$work/$name.xwd" ] && cmp -s "$work/plain.xwd" "$work/$name.xwd"; then
+        echo "ok: $arguments has no effect"
+    elif [ -s "$work/$name.xwd" ]; then
+        fail "$arguments changes the window"
+    fi
+done
+
+(cd "$work/untitled" && exec "$program" 2>"$work/untitled.stderr") &
+pid=$!
+window=$(window_of "$pid")
+if [ -z "$window" ]; then
+    fail "empty title: no window appeared: $(cat "$work/untitled.stderr")"
+else
+    # xprop quotes a name that is not empty.
+    names=$(xprop -id "$window" _NET_WM_NAME WM_NAME)
+    if ! grep -q '^_NET_WM_NAME(UTF8_STRING) = $' <<<"$names" || grep -q '"' <<<"$names"; then
+        fail "empty title: the window is named: $names"
+    else
+        echo "ok: an empty title gives an empty caption"
+    fi
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+finish
