@@ -3,11 +3,10 @@
 #include "form1.h"
 #include "messages.h"
 #include "programicon.h"
+#include "qttranslation.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,16 +101,6 @@ private:
 };
 #endif
 
-// Qt's own texts (a message box's button, a scroll bar's menu) in Russian,
-// from the translation that comes with Qt.
-void installQtTranslation(QApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ru"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
-
 } // namespace
 
 int runProgram(int, char* argv[], Variant variant, const QString& creditLine)
@@ -128,7 +117,7 @@ int runProgram(int, char* argv[], Variant variant, const QString& creditLine)
 #ifdef Q_OS_UNIX
     noRuntimeFolder.reset();
 #endif
-    installQtTranslation(app);
+    installQtTranslation();
     QApplication::setWindowIcon(programIcon());
     // Named after the program file even when started through an alias: the
     // window's class, its desktop entry.

@@ -20,6 +20,7 @@ private slots:
     void controlsHaveCleanNames();
     void answersAreDescribedByPosition();
     void windowKeepsTheLightPalette();
+    void focusIsAFrameNotAFill();
 };
 
 namespace {
@@ -181,6 +182,40 @@ void ChoosingTest::windowKeepsTheLightPalette()
                 continue; // the design's face
             QCOMPARE(mine.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).rgba(),
                      light.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).rgba());
+        }
+    }
+}
+
+// The keyboard focus on an answer changes only a thin frame around its
+// caption: nothing inside the frame is tinted, so a focused answer cannot be
+// taken for a chosen one.
+void ChoosingTest::focusIsAFrameNotAFill()
+{
+    FormFixture form(TwoQuestions);
+    form.begin();
+    QRadioButton* option = form.option(2);
+    form.command(1)->setFocus();
+    const QImage unfocused = option->grab().toImage();
+    option->setFocus(Qt::TabFocusReason);
+    const QImage focused = option->grab().toImage();
+    QVERIFY(!option->isChecked());
+
+    QRect changed;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY2(changed.width() > 10 && changed.height() > 5, "no focus frame is drawn");
+    const QRect inside = changed.adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            QVERIFY2(focused.pixel(x, y) == unfocused.pixel(x, y),
+                     qPrintable(QStringLiteral("the focus changes the pixel at %1, %2 inside "
+                                               "its frame")
+                                    .arg(x)
+                                    .arg(y)));
         }
     }
 }

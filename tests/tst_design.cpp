@@ -1,6 +1,8 @@
 #include "design.h"
 #include "formwindow.h"
+#include "qttranslation.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QApplication>
@@ -62,6 +64,8 @@ private slots:
     void tabOrderStartsAtTheMainButton();
     void buttonsDrawAsTheirStyleSheet_data();
     void buttonsDrawAsTheirStyleSheet();
+    void qtTextsAreRussian_data();
+    void qtTextsAreRussian();
 };
 
 void DesignTest::controls_data()
@@ -289,6 +293,33 @@ void DesignTest::buttonsDrawAsTheirStyleSheet()
     const QImage drawn = grabbed(button);
     QVERIFY(!drawn.isNull());
     QCOMPARE(drawn, grabbed(*reference));
+}
+
+void DesignTest::qtTextsAreRussian_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("text");
+    // "OK" is "OK" in Russian too; a box's other standard buttons are not.
+    QTest::newRow("a message box's button: close") << u"QPlatformTheme"_qs << u"Close"_qs;
+    QTest::newRow("the scroll bar's menu: scroll here") << u"QScrollBar"_qs << u"Scroll here"_qs;
+    QTest::newRow("the scroll bar's menu: bottom") << u"QScrollBar"_qs << u"Bottom"_qs;
+}
+
+// The toolkit's own words, in an otherwise Russian window, are Russian too.
+void DesignTest::qtTextsAreRussian()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, text);
+    static const bool installed = [] {
+        installQtTranslation();
+        return true;
+    }();
+    QVERIFY(installed);
+    const QString shown =
+        QCoreApplication::translate(context.toLatin1().constData(), text.toLatin1().constData());
+    QVERIFY2(
+        std::ranges::any_of(shown, [](QChar c) { return c.script() == QChar::Script_Cyrillic; }),
+        qPrintable(shown));
 }
 
 QTEST_MAIN(DesignTest)
