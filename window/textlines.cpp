@@ -139,7 +139,8 @@ void TextLines::breakPart()
     }
 
     const qsizetype start = m_next;
-    qsizetype end = paragraphEnd(start);
+    qsizetype end = m_insideParagraph ? m_paragraphEnd : paragraphEnd(start);
+    m_paragraphEnd = end;
     // A long paragraph is broken a part at a time; a part that ends inside
     // it may have broken its last line short, so that line is broken again
     // at the start of the next part.

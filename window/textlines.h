@@ -91,9 +91,10 @@ private:
 
     std::vector<Line> m_lines;
     // Where the text not yet broken starts, and whether that is inside a
-    // paragraph (one that did not plainly fit).
+    // paragraph (one that did not plainly fit), and where that one ends.
     qsizetype m_next = 0;
     bool m_insideParagraph = false;
+    qsizetype m_paragraphEnd = 0;
     qreal m_bottom = 0;
     int m_height = 0;
     qreal m_widest = 0;
