@@ -14,6 +14,21 @@ namespace {
 constexpr qsizetype BrokenAtOnce = 16'384;
 constexpr qsizetype BrokenBetweenEvents = 8'192;
 
+// The caption with each CR LF as a line feed; a lone CR stays. One pass, as
+// a long introduction spends otherwise more on this than on its first lines.
+QString withLineFeeds(const QString& caption)
+{
+    QString shown(caption.size(), Qt::Uninitialized);
+    QChar* out = shown.data();
+    const QChar* end = caption.constEnd();
+    for (const QChar* in = caption.constBegin(); in != end; ++in) {
+        if (!(*in == u'\r' && in + 1 != end && in[1] == u'\n'))
+            *out++ = *in;
+    }
+    shown.truncate(out - shown.constData());
+    return shown;
+}
+
 } // namespace
 
 Label::Label(QWidget* parent)
@@ -26,9 +41,7 @@ Label::Label(QWidget* parent)
 
 void Label::setCaption(const QString& caption)
 {
-    QString shown = caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setText(shown);
+    setText(withLineFeeds(caption));
     layOut();
     if (m_autoSize)
         fitHeight();
