@@ -217,6 +217,20 @@ struct ShownIntroduction {
         form.window().show();
         QCoreApplication::processEvents();
         openMs = double(timer.nsecsElapsed()) / 1e6;
+        // The rest of a long text is broken between events: the longest of
+        // those waits is what input waits behind it at worst.
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer wait;
+            wait.start();
+            QCoreApplication::processEvents();
+            longestWaitMs = std::max(longestWaitMs, double(wait.nsecsElapsed()) / 1e6);
+        }
+        // Reading the height breaks the rest at once: the figures below are
+        // of the text wholly broken.
+        timer.restart();
+        form.window().label().height();
+        restMs = double(timer.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
     }
 
     double repaint()
@@ -227,7 +241,8 @@ struct ShownIntroduction {
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
-    // Scrolls one page down, from the top again at the end, and paints.
+    // Scrolls one page down, from the top again at the end, to the paint that
+    // shows it; what is done between events after it is not counted.
     double scrollPage()
     {
         QScrollBar* bar = form.window().findChild<QScrollArea*>()->verticalScrollBar();
@@ -235,13 +250,17 @@ struct ShownIntroduction {
         QElapsedTimer timer;
         timer.start();
         bar->setValue(next > bar->maximum() ? 0 : next);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
-        return double(timer.nsecsElapsed()) / 1e6;
+        return elapsed;
     }
 
     QTemporaryDir folder;
     Form1 form;
     double openMs = 0;
+    double longestWaitMs = 0;
+    double restMs = 0;
 };
 
 int showing()
@@ -281,6 +300,12 @@ int showing()
     std::printf("opening in process (read, lay out, show): 3 lines %.1f ms, 100,000 lines %.1f ms, "
                 "a 10 MB line %.1f ms\n",
                 shortText.openMs, manyLines.openMs, longLine.openMs);
+    std::printf("  breaking the rest between events: longest wait %.1f ms, 100,000 lines; %.1f ms, "
+                "a 10 MB line\n",
+                manyLines.longestWaitMs, longLine.longestWaitMs);
+    std::printf("  the rest broken at once when the height is read: %.1f ms, 100,000 lines; %.1f "
+                "ms, a 10 MB line\n",
+                manyLines.restMs, longLine.restMs);
     return 0;
 }
 

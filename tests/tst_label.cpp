@@ -36,6 +36,9 @@ private slots:
     void drawsAsQLabel();
     void longWordsWrapAnywhere_data();
     void longWordsWrapAnywhere();
+    void brokenInPartsAsAWhole_data();
+    void brokenInPartsAsAWhole();
+    void longTextHasItsWholeHeightWhenRead();
 };
 
 void LabelTest::drawsAsQLabel_data()
@@ -128,6 +131,73 @@ void LabelTest::longWordsWrapAnywhere()
             joined += u'\n';
     }
     QCOMPARE(joined, text);
+}
+
+void LabelTest::brokenInPartsAsAWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("step"); // characters broken at a time
+    const QString wrapped = u"Строка введения, которая немного длиннее ширины надписи и потому "
+                            u"переносится на вторую строку\n"_qs;
+    QTest::newRow("many wrapped paragraphs, a little at a time") << wrapped.repeated(300) << 100;
+    QTest::newRow("many wrapped paragraphs, a part at a time") << wrapped.repeated(300) << 10'000;
+    QTest::newRow("short and wrapped paragraphs mixed")
+        << (u"коротко\n\n"_qs + wrapped).repeated(200) << 3'000;
+    QTest::newRow("one paragraph of many words")
+        << u"слово и ещё одно "_qs.repeated(3'000) << 5'000;
+    QTest::newRow("one long word") << u"x"_qs.repeated(30'000) << 1'000;
+}
+
+// Broken a part at a time, a text has the lines that Qt's layout engine
+// gives the whole text at once.
+void LabelTest::brokenInPartsAsAWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, step);
+    FormWindow window(designOf(Variant::B));
+    const QFont font = window.label().font();
+    constexpr int Width = 505;
+
+    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    lines.setTextUnbroken(text, font, Width);
+    int parts = 0;
+    while (!lines.complete()) {
+        lines.breakMore(step);
+        ++parts;
+    }
+    QVERIFY(parts > 1);
+
+    QTextLayout whole(QString(text).replace(u'\n', QChar::LineSeparator), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    whole.setTextOption(option);
+    whole.beginLayout();
+    for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine())
+        line.setLineWidth(Width);
+    whole.endLayout();
+    QCOMPARE(lines.lineCount(), qsizetype(whole.lineCount()));
+    for (int i = 0; i < whole.lineCount(); ++i)
+        QCOMPARE(lines.line(i).data() - lines.text().constData(),
+                 qsizetype(whole.lineAt(i).textStart()));
+}
+
+// A text longer than is broken when it is set: the height the answers are
+// stacked under is the whole text's, as Qt's label gives it.
+void LabelTest::longTextHasItsWholeHeightWhenRead()
+{
+    FormWindow window(designOf(Variant::B));
+    Label& label = window.label();
+    label.setAutoSize(true);
+    const QString text =
+        u"Вопрос, который переносится на следующую строку надписи, раз за разом. "_qs.repeated(
+            2'000);
+    label.setCaption(text);
+    QLabel reference;
+    reference.setTextFormat(Qt::PlainText);
+    reference.setWordWrap(true);
+    reference.setFont(label.font());
+    reference.setText(text);
+    QCOMPARE(label.height(), reference.heightForWidth(label.width()));
 }
 
 QTEST_MAIN(LabelTest)

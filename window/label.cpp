@@ -4,6 +4,32 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QTimerEvent>
+
+namespace {
+
+// The first part is broken when the text is set (about 4 ms of the engine's
+// work, more than a window shows), the rest a part of about 2 ms at a time
+// between events, so that input and paints wait little behind it.
+constexpr qsizetype BrokenAtOnce = 16'384;
+constexpr qsizetype BrokenBetweenEvents = 8'192;
+
+// The caption with each CR LF as a line feed; a lone CR stays. One pass, as
+// a long introduction spends otherwise more on this than on its first lines.
+QString withLineFeeds(const QString& caption)
+{
+    QString shown(caption.size(), Qt::Uninitialized);
+    QChar* out = shown.data();
+    const QChar* end = caption.constEnd();
+    for (const QChar* in = caption.constBegin(); in != end; ++in) {
+        if (!(*in == u'\r' && in + 1 != end && in[1] == u'\n'))
+            *out++ = *in;
+    }
+    shown.truncate(out - shown.constData());
+    return shown;
+}
+
+} // namespace
 
 Label::Label(QWidget* parent)
     : QLabel(parent)
@@ -15,9 +41,7 @@ Label::Label(QWidget* parent)
 
 void Label::setCaption(const QString& caption)
 {
-    QString shown = caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setText(shown);
+    setText(withLineFeeds(caption));
     layOut();
     if (m_autoSize)
         fitHeight();
@@ -33,20 +57,55 @@ void Label::setAutoSize(bool on)
 
 void Label::layOut()
 {
-    m_lines.setText(text(), font(), contentsRect().width());
+    m_lines.setTextUnbroken(text(), font(), contentsRect().width());
+    m_lines.breakMore(BrokenAtOnce);
+    breakLater();
+}
+
+void Label::breakLater()
+{
+    if (m_lines.complete())
+        m_breakingTimer.stop();
+    else if (!m_breakingTimer.isActive())
+        m_breakingTimer.start(0, this);
+}
+
+void Label::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_breakingTimer.timerId()) {
+        QLabel::timerEvent(event);
+        return;
+    }
+    m_lines.breakMore(BrokenBetweenEvents);
+    breakLater();
+    if (m_autoSize)
+        fitHeight();
 }
 
 void Label::fitHeight()
 {
     // An empty label is as tall as one empty line, never less.
     const int emptyHeight = fontMetrics().height();
-    resize(width(), std::clamp(m_lines.height(), emptyHeight, QWIDGETSIZE_MAX));
+    resize(width(), std::clamp(m_lines.estimatedHeight(), emptyHeight, QWIDGETSIZE_MAX));
+}
+
+int Label::height()
+{
+    if (!m_lines.complete()) {
+        m_lines.breakAll();
+        breakLater();
+        if (m_autoSize)
+            fitHeight();
+    }
+    return QLabel::height();
 }
 
 int Label::heightForWidth(int width) const
 {
-    if (width == contentsRect().width())
+    if (width == contentsRect().width()) {
+        m_lines.breakAll();
         return m_lines.height();
+    }
     TextLines lines({.wholePixelTops = true, .measureWidths = false});
     lines.setText(text(), font(), width);
     return lines.height();
@@ -88,5 +147,20 @@ void Label::paintEvent(QPaintEvent* event)
     QStyleOption option;
     option.initFrom(this);
     painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
-    m_lines.draw(painter, contentsRect().topLeft(), event->rect());
+    const QPoint origin = contentsRect().topLeft();
+    const QRect exposed = event->rect();
+    const bool complete = m_lines.complete();
+    if (!complete) {
+        // Seen near its estimated end, the text's real end is needed.
+        if (exposed.bottom() + exposed.height() >= QLabel::height())
+            m_lines.breakAll();
+        else
+            m_lines.breakUntil(exposed.bottom() + 1 - origin.y());
+    }
+    m_lines.draw(painter, origin, exposed);
+    if (!complete && m_lines.complete()) {
+        breakLater();
+        if (m_autoSize)
+            fitHeight();
+    }
 }

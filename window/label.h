@@ -2,15 +2,18 @@
 
 #include "textlines.h"
 
+#include <QBasicTimer>
 #include <QLabel>
 
 // Label1: shows plain text only, with CR LF as a line break, wrapped at its
 // width; a word longer than the width wraps anywhere. With auto-size on it
-// keeps its width and takes the height its wrapped text needs as soon as its
-// caption is set. The text is broken into lines once, when it is set, and a
-// paint draws only the lines it exposes, so a text of any length scrolls and
-// repaints as fast as a short one. It stays a QLabel for what it is to
-// others: its text, and what screen readers read of it.
+// keeps its width and takes the height its wrapped text needs. The text is
+// broken into lines once, and a paint draws only the lines it exposes, so a
+// text of any length scrolls and repaints as fast as a short one. A long
+// text is broken from the top: its first part when it is set, the rest in
+// the idle time of the event loop, or at once when a paint exposes it or its
+// height is read; until then its height is an estimate. It stays a QLabel
+// for what it is to others: its text, and what screen readers read of it.
 class Label : public QLabel {
 public:
     explicit Label(QWidget* parent);
@@ -18,6 +21,9 @@ public:
     void setCaption(const QString& caption);
     void setAutoSize(bool on);
     float top() const { return float(y()); }
+    // The height that the answers are stacked under: always the whole
+    // text's, so a text still being broken is broken to its end first.
+    int height();
 
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -27,11 +33,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void layOut();
+    void breakLater();
     void fitHeight();
 
     bool m_autoSize = false;
-    TextLines m_lines{{.wholePixelTops = true, .measureWidths = false}};
+    // Broken as needed, also while answering a const question.
+    mutable TextLines m_lines{{.wholePixelTops = true, .measureWidths = false}};
+    QBasicTimer m_breakingTimer;
 };

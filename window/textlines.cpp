@@ -8,8 +8,8 @@
 
 namespace {
 
-// Long paragraphs are broken a part at a time, so that the layout engine
-// never holds the glyphs of more than this many characters.
+// The text is broken a part at a time, so that the layout engine never holds
+// the glyphs of many more than this many characters.
 constexpr qsizetype PartLength = 4096;
 // A paragraph longer than this is always broken exactly.
 constexpr qsizetype PlainLength = 200;
@@ -49,19 +49,29 @@ TextLines::~TextLines() = default;
 
 void TextLines::setText(const QString& text, const QFont& font, int width)
 {
+    reset(text, font, width);
+    breakAll();
+}
+
+void TextLines::setTextUnbroken(const QString& text, const QFont& font, int width)
+{
+    reset(text, font, width);
+}
+
+void TextLines::reset(const QString& text, const QFont& font, int width)
+{
     if (font != m_font)
         m_advances.fill(Unknown);
     m_text = text;
     m_font = font;
     m_width = std::max(width, 0);
-    layOut();
-}
-
-void TextLines::layOut()
-{
+    m_whole.reset();
     m_painted.clear();
     m_lines.clear();
+    m_next = 0;
+    m_insideParagraph = false;
     m_bottom = 0;
+    m_height = 0;
     m_widest = 0;
     const QFontMetricsF metrics(m_font);
     m_leading = m_rules.wholePixelTops ? metrics.leading() : 0;
@@ -69,29 +79,117 @@ void TextLines::layOut()
     // Tabs stop every eight widths of an "x", as in QLabel.
     m_tabStop = qRound(metrics.horizontalAdvance(u'x') * 8);
     m_direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
 
-    // Paragraphs that plainly fit are lines of their own; runs of the others
-    // are broken together, as one text.
-    qsizetype exactFrom = 0;
-    qsizetype start = 0;
-    for (;;) {
-        qsizetype end = m_text.indexOf(u'\n', start);
-        const bool last = end < 0;
-        if (last)
-            end = m_text.size();
-        if (!m_rules.measureWidths && plainlyFits(start, end)) {
-            if (exactFrom < start)
-                layOutExactly(exactFrom, start - 1);
-            addLine(start, int(end - start), m_fontHeight, 0);
-            exactFrom = end + 1;
-        }
-        if (last)
+void TextLines::breakMore(qsizetype characters)
+{
+    const qsizetype until = m_next + characters;
+    do
+        breakPart();
+    while (!complete() && m_next < until);
+}
+
+void TextLines::breakUntil(qreal bottom)
+{
+    while (!complete() && m_bottom < bottom)
+        breakPart();
+}
+
+void TextLines::breakAll()
+{
+    while (!complete())
+        breakPart();
+}
+
+// Rather too tall than too short: when the rest is broken the label shrinks,
+// and a view scrolled to its estimated end stays at its end.
+int TextLines::estimatedHeight() const
+{
+    if (complete() || m_lines.empty())
+        return std::max(m_height, int(std::ceil(m_fontHeight)));
+    const qreal linesPerCharacter = qreal(m_lines.size()) / qreal(m_next);
+    const qreal linesLeft = std::ceil(linesPerCharacter * qreal(m_text.size() - m_next) * 1.02) + 1;
+    const qreal lineSpacing = m_bottom / qreal(m_lines.size()) + m_leading;
+    return int(std::ceil(m_bottom + linesLeft * lineSpacing));
+}
+
+qsizetype TextLines::paragraphEnd(qsizetype from) const
+{
+    const qsizetype end = m_text.indexOf(u'\n', from);
+    return end < 0 ? m_text.size() : end;
+}
+
+// Breaks the next part of the text: the paragraphs that plainly fit, each a
+// line of its own, then a run of the others, broken together by the layout
+// engine as one text of at most PartLength characters where paragraphs allow.
+// A paragraph's line break ends the lines before it whatever follows, so
+// parts that end with a paragraph break as the whole text would.
+void TextLines::breakPart()
+{
+    const qsizetype size = m_text.size();
+    const qsizetype partStart = m_next;
+    while (!m_insideParagraph && !m_rules.measureWidths) {
+        const qsizetype end = paragraphEnd(m_next);
+        if (!plainlyFits(m_next, end))
             break;
-        start = end + 1;
+        addLine(m_next, int(end - m_next), m_fontHeight, 0);
+        m_next = end + 1;
+        if (complete() || m_next - partStart >= PartLength)
+            return;
     }
-    if (exactFrom < m_text.size() || m_lines.empty())
-        layOutExactly(exactFrom, m_text.size());
-    m_height = int(std::ceil(m_bottom));
+
+    const qsizetype start = m_next;
+    qsizetype end = m_insideParagraph ? m_paragraphEnd : paragraphEnd(start);
+    m_paragraphEnd = end;
+    // A long paragraph is broken a part at a time; a part that ends inside
+    // it may have broken its last line short, so that line is broken again
+    // at the start of the next part.
+    for (qsizetype length = PartLength; end - start > length; length *= 2) {
+        qsizetype cut = start + length;
+        if (m_text[cut].isLowSurrogate())
+            ++cut;
+        if (breakExactly(start, cut, false))
+            return;
+    }
+    while (end < size) {
+        const qsizetype nextEnd = paragraphEnd(end + 1);
+        if (nextEnd - start > PartLength ||
+            (!m_rules.measureWidths && plainlyFits(end + 1, nextEnd)))
+            break;
+        end = nextEnd;
+    }
+    breakExactly(start, end, true);
+}
+
+// Breaks the text from start to end with the layout engine and keeps its
+// lines, all of them when end ends a paragraph, else all but the last; false
+// when it kept none.
+bool TextLines::breakExactly(qsizetype start, qsizetype end, bool endsParagraph)
+{
+    auto layout = std::make_unique<QTextLayout>(shownPart(start, end - start), m_font);
+    layout->setTextOption(
+        lineOption(m_tabStop, m_direction, QTextOption::WrapAtWordBoundaryOrAnywhere));
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+        line.setLineWidth(m_width);
+    layout->endLayout();
+
+    const int kept = endsParagraph ? layout->lineCount() : layout->lineCount() - 1;
+    if (kept == 0)
+        return false;
+    const bool whole = m_lines.empty() && start == 0 && end == m_text.size();
+    for (int i = 0; i < kept; ++i) {
+        const QTextLine line = layout->lineAt(i);
+        int length = line.textLength();
+        if (length > 0 && m_text[start + line.textStart() + length - 1] == u'\n')
+            --length;
+        addLine(start + line.textStart(), length, line.height(), line.naturalTextWidth());
+    }
+    m_insideParagraph = !endsParagraph;
+    m_next = endsParagraph ? end + 1 : start + layout->lineAt(kept).textStart();
+    if (whole)
+        m_whole = std::move(layout);
+    return true;
 }
 
 void TextLines::addLine(qsizetype start, int length, qreal lineHeight, qreal naturalWidth)
@@ -101,6 +199,7 @@ void TextLines::addLine(qsizetype start, int length, qreal lineHeight, qreal nat
         top = std::ceil(m_lines.empty() ? 0 : top + m_leading);
     m_lines.push_back({start, length, float(naturalWidth), top});
     m_bottom = top + lineHeight;
+    m_height = int(std::ceil(m_bottom));
     m_widest = std::max(m_widest, naturalWidth);
 }
 
@@ -128,44 +227,6 @@ bool TextLines::plainlyFits(qsizetype start, qsizetype end)
         sum += advance;
     }
     return sum * PlainSlack + PlainMargin <= m_width;
-}
-
-// Breaks the paragraphs from start to end with the layout engine, a part at
-// a time. A part that ends inside a paragraph may have broken its last line
-// short, so that line is broken again at the start of the next part.
-void TextLines::layOutExactly(qsizetype start, qsizetype end)
-{
-    qsizetype partLength = PartLength;
-    for (;;) {
-        qsizetype partEnd = std::min(end, start + partLength);
-        if (partEnd < end && m_text[partEnd].isLowSurrogate())
-            ++partEnd;
-        const bool whole = partEnd == end;
-        QTextLayout layout(shownPart(start, partEnd - start), m_font);
-        layout.setTextOption(
-            lineOption(m_tabStop, m_direction, QTextOption::WrapAtWordBoundaryOrAnywhere));
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-            line.setLineWidth(m_width);
-        layout.endLayout();
-
-        const int kept = whole ? layout.lineCount() : layout.lineCount() - 1;
-        if (kept == 0) {
-            partLength *= 2;
-            continue;
-        }
-        for (int i = 0; i < kept; ++i) {
-            const QTextLine line = layout.lineAt(i);
-            int length = line.textLength();
-            if (length > 0 && m_text[start + line.textStart() + length - 1] == u'\n')
-                --length;
-            addLine(start + line.textStart(), length, line.height(), line.naturalTextWidth());
-        }
-        if (whole)
-            return;
-        start += layout.lineAt(kept).textStart();
-        partLength = PartLength;
-    }
 }
 
 // The text as the layout engine is to see it: line breaks as line
@@ -215,6 +276,12 @@ void TextLines::draw(QPainter& painter, QPointF origin, const QRect& exposed) co
     const auto first = after - std::min<std::ptrdiff_t>(2, after - m_lines.begin());
     for (auto line = first; line != m_lines.end() && line->top < to; ++line) {
         const qsizetype index = line - m_lines.begin();
-        lineLayout(index).draw(&painter, QPointF(origin.x(), origin.y() + line->top));
+        const QPointF position(origin.x(), origin.y() + line->top);
+        if (m_whole) {
+            const QTextLine wholeLine = m_whole->lineAt(int(index));
+            wholeLine.draw(&painter, position - wholeLine.position());
+        } else {
+            lineLayout(index).draw(&painter, position);
+        }
     }
 }

@@ -23,22 +23,37 @@ struct LineRules {
     bool measureWidths;
 };
 
-// A plain text broken into lines at a width, once, when it is set: "\n"
-// breaks a line and a word longer than the width wraps anywhere. It keeps
-// the text and where each line starts, so that painting lays out only the
-// lines that meet the exposed rectangle, however long the text. It does not
-// select, edit or hold rich text, and it owns no widget.
+// A plain text broken into lines at a width, once: "\n" breaks a line and a
+// word longer than the width wraps anywhere. It keeps the text and where each
+// line starts, so that painting lays out only the lines that meet the exposed
+// rectangle, however long the text. A long text may be broken from the top a
+// part at a time, so that its first lines show before the rest is broken;
+// the lines broken so far are final. It does not select, edit or hold rich
+// text, and it owns no widget.
 class TextLines {
 public:
     explicit TextLines(LineRules rules);
     ~TextLines();
 
+    // Sets the text and breaks all of it into lines.
     void setText(const QString& text, const QFont& font, int width);
+    // Sets the text and breaks none of it yet.
+    void setTextUnbroken(const QString& text, const QFont& font, int width);
     const QString& text() const { return m_text; }
     int width() const { return m_width; }
 
-    // The height of all lines, in whole pixels (at least one line).
+    // Breaks about this many more characters into lines, at least one line.
+    void breakMore(qsizetype characters);
+    // Breaks lines until they reach down to bottom or the text ends.
+    void breakUntil(qreal bottom);
+    void breakAll();
+    bool complete() const { return m_next > m_text.size(); }
+
+    // The height of the lines broken so far, in whole pixels (at least one
+    // line once any is broken): the whole text's once complete.
     int height() const { return m_height; }
+    // The whole text's height, estimated from the lines broken so far.
+    int estimatedHeight() const;
     // The widest line's natural width; measured only with measureWidths.
     qreal widestLine() const { return m_widest; }
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
@@ -56,10 +71,12 @@ private:
         qreal top;
     };
 
-    void layOut();
+    void reset(const QString& text, const QFont& font, int width);
+    void breakPart();
     void addLine(qsizetype start, int length, qreal lineHeight, qreal naturalWidth);
     bool plainlyFits(qsizetype start, qsizetype end);
-    void layOutExactly(qsizetype start, qsizetype end);
+    bool breakExactly(qsizetype start, qsizetype end, bool endsParagraph);
+    qsizetype paragraphEnd(qsizetype from) const;
     QString shownPart(qsizetype start, qsizetype length) const;
     QTextLayout& lineLayout(qsizetype index) const;
 
@@ -73,6 +90,11 @@ private:
     qreal m_tabStop = 0;
 
     std::vector<Line> m_lines;
+    // Where the text not yet broken starts, and whether that is inside a
+    // paragraph (one that did not plainly fit), and where that one ends.
+    qsizetype m_next = 0;
+    bool m_insideParagraph = false;
+    qsizetype m_paragraphEnd = 0;
     qreal m_bottom = 0;
     int m_height = 0;
     qreal m_widest = 0;
@@ -81,7 +103,10 @@ private:
     static constexpr char16_t MeasuredBelow = 0x500;
     std::array<float, MeasuredBelow> m_advances{};
 
-    // The lines painted last, laid out, so that a repaint of the same view
-    // lays out nothing.
+    // A text broken in one part of the engine keeps that layout, and its
+    // lines are painted from it without being shaped again.
+    std::unique_ptr<QTextLayout> m_whole;
+    // Otherwise the lines painted last, laid out, so that a repaint of the
+    // same view lays out nothing.
     mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> m_painted;
 };
