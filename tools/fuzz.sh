@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The reader runs thousands of inputs a second, the form about a hundred, so
 # the reader gets more of the machine: together they pass 2 M executions in
-# 180 seconds on 15 cores.
+# the test command's 240 seconds on 15 cores, with room to spare.
 cores=$(nproc)
 reader_jobs=$(( cores > 3 ? cores * 3 / 5 : 1 ))
 form_jobs=$(( cores > 3 ? cores / 5 : 1 ))

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting and shell-script
-# checks, a bounded fuzzing run of the test reader (FUZZ_SECONDS, 180 unless
+# checks, a bounded fuzzing run of the reader and the form (FUZZ_SECONDS, 240 unless
 # set), the whole suite in a release build, and the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer with leak detection. Widget
 # tests use Qt's offscreen platform; tests of a real window start their own
@@ -15,7 +15,7 @@ echo "== formatting and shell scripts"
 "$root/tools/lint.sh"
 
 echo "== fuzzing"
-"$root/tools/fuzz.sh" "${FUZZ_SECONDS:-180}"
+"$root/tools/fuzz.sh" "${FUZZ_SECONDS:-240}"
 
 for preset in release asan; do
     echo "== $preset build"
