@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting and shell-script
-# checks, a bounded fuzzing run of the reader and the form (FUZZ_SECONDS, 240 unless
-# set), the whole suite in a release build, and the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer with leak detection. Widget
-# tests use Qt's offscreen platform; tests of a real window start their own
-# virtual X server.
+# checks, a bounded fuzzing run of the reader and the form (FUZZ_SECONDS, 240
+# unless set), the whole suite in a release build, and the whole suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection.
+# Widget tests use Qt's offscreen platform; tests of a real window start their
+# own virtual X server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh" run test
