@@ -105,6 +105,20 @@ void TestCheckTest::reports_data()
                        "Кодировка: UTF-8",
                        "Концы строк: CR LF (Windows): 15"}
         << QStringList{};
+    // "Х", then the shortest test, in UTF-16 with its byte order mark.
+    QTest::newRow("UTF-16LE, as Notepad's \"Unicode\"")
+        << QByteArray("\xFF\xFE\x25\x04\r\0\n\0.\0\r\0\n\0.\0\r\0\n\0.\0"
+                      "1\0",
+                      24)
+        << 0 << QStringList{"Тест: Х", "Кодировка: UTF-16LE", "Концы строк: CR LF (Windows): 3"}
+        << QStringList{};
+    QTest::newRow("UTF-16BE, as Notepad's \"Unicode big endian\"")
+        << QByteArray("\xFE\xFF\x04\x25\0\r\0\n\0.\0\r\0\n\0.\0\r\0\n\0."
+                      "\0"
+                      "1",
+                      24)
+        << 0 << QStringList{"Тест: Х", "Кодировка: UTF-16BE", "Концы строк: CR LF (Windows): 3"}
+        << QStringList{};
     QTest::newRow("ASCII only") << QByteArray("T\r\n.\r\n.\r\n.1") << 0
                                 << QStringList{"Кодировка: только латиница и цифры (ASCII)"}
                                 << QStringList{};
