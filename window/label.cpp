@@ -174,7 +174,9 @@ void Label::paintEvent(QPaintEvent* event)
             m_lines.breakUntil(exposed.bottom() + 1 - origin.y());
     }
     m_lines.draw(painter, origin, exposed);
-    if (m_lines.drawsLineByLine() && !m_aheadTimer.isActive())
+    // Only a label taller than its view has lines to scroll to.
+    if (m_lines.drawsLineByLine() && !m_aheadTimer.isActive() &&
+        visibleRegion().boundingRect().height() < QLabel::height())
         m_aheadTimer.start(0, this);
     if (!complete && m_lines.complete()) {
         breakLater();
