@@ -1,10 +1,10 @@
 // Linked into a copy of a program or a floor so that it ends right after
 // its window's first paint: a run that ends by itself, so that valgrind can
-// count the instructions from start to the first screen.
+// count the instructions from start to the first screen. Work that a program
+// leaves for after its first paint is not counted.
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -15,8 +15,10 @@ public:
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow()) {
+            // The event loop ends when this paint has been done, before
+            // anything the program leaves for after its first paint.
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::quit();
         }
         return false;
     }

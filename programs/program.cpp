@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,49 @@
 
 namespace {
 
+// What the first screen does not show: the window's icon (seven images to
+// decode) and Qt's own texts. It is set up right after the window's first
+// paint, or at once when a message box or a context menu comes first.
+void completeStartUp()
+{
+    static const bool completed = [] {
+        installQtTranslation();
+        QApplication::setWindowIcon(programIcon());
+        return true;
+    }();
+    Q_UNUSED(completed);
+}
+
+class AfterFirstPaint : public QObject {
+public:
+    explicit AfterFirstPaint(const QWidget& window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ContextMenu) {
+            complete();
+        } else if (event->type() == QEvent::Paint && watched == &m_window && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, this, &AfterFirstPaint::complete);
+        }
+        return false;
+    }
+
+private:
+    void complete()
+    {
+        qApp->removeEventFilter(this);
+        completeStartUp();
+    }
+
+    const QWidget& m_window;
+    bool m_painted = false;
+};
+
 // Tells the test's author what went wrong, on standard error for a program
 // started from a terminal or a script and in a modal box, then ends the
 // process at once: leaving the event loop would still deliver input already
@@ -28,6 +72,7 @@ namespace {
     const QString description = error.description();
     std::fprintf(stderr, "%s\n", description.toUtf8().constData());
     std::fflush(stderr);
+    completeStartUp();
     showError(error.name(), description);
     std::_Exit(EXIT_FAILURE);
 }
@@ -117,8 +162,6 @@ int runProgram(int, char* argv[], Variant variant, const QString& creditLine)
 #ifdef Q_OS_UNIX
     noRuntimeFolder.reset();
 #endif
-    installQtTranslation();
-    QApplication::setWindowIcon(programIcon());
     // Named after the program file even when started through an alias: the
     // window's class, its desktop entry.
     QCoreApplication::setApplicationName(
@@ -132,6 +175,7 @@ int runProgram(int, char* argv[], Variant variant, const QString& creditLine)
         endWithError(error);
     }
     form.window().centerOnScreen();
+    const AfterFirstPaint afterFirstPaint(form.window());
     form.window().show();
     return QApplication::exec();
 }

@@ -72,6 +72,11 @@ void Label::breakLater()
 
 void Label::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_aheadTimer.timerId()) {
+        m_aheadTimer.stop();
+        layOutAhead();
+        return;
+    }
     if (event->timerId() != m_breakingTimer.timerId()) {
         QLabel::timerEvent(event);
         return;
@@ -80,6 +85,17 @@ void Label::timerEvent(QTimerEvent* event)
     breakLater();
     if (m_autoSize)
         fitHeight();
+}
+
+// The lines of the view and of a view's height above and below it.
+void Label::layOutAhead()
+{
+    const QRect shown = visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        return;
+    const int top = contentsRect().top();
+    m_lines.layOutAhead(shown.top() - shown.height() - top,
+                        shown.bottom() + 1 + shown.height() - top);
 }
 
 void Label::fitHeight()
@@ -158,6 +174,10 @@ void Label::paintEvent(QPaintEvent* event)
             m_lines.breakUntil(exposed.bottom() + 1 - origin.y());
     }
     m_lines.draw(painter, origin, exposed);
+    // Only a label taller than its view has lines to scroll to.
+    if (m_lines.drawsLineByLine() && !m_aheadTimer.isActive() &&
+        visibleRegion().boundingRect().height() < QLabel::height())
+        m_aheadTimer.start(0, this);
     if (!complete && m_lines.complete()) {
         breakLater();
         if (m_autoSize)

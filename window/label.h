@@ -12,7 +12,9 @@
 // text of any length scrolls and repaints as fast as a short one. A long
 // text is broken from the top: its first part when it is set, the rest in
 // the idle time of the event loop, or at once when a paint exposes it or its
-// height is read; until then its height is an estimate. It stays a QLabel
+// height is read; until then its height is an estimate. After a paint, the
+// lines a page above and below the view are laid out between events, so
+// that a page step draws lines ready to be drawn. It stays a QLabel
 // for what it is to others: its text, and what screen readers read of it.
 class Label : public QLabel {
 public:
@@ -39,9 +41,11 @@ private:
     void layOut();
     void breakLater();
     void fitHeight();
+    void layOutAhead();
 
     bool m_autoSize = false;
     // Broken as needed, also while answering a const question.
     mutable TextLines m_lines{{.wholePixelTops = true, .measureWidths = false}};
     QBasicTimer m_breakingTimer;
+    QBasicTimer m_aheadTimer;
 };

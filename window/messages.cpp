@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "qttranslation.h"
+
 #include <QMessageBox>
 #include <QScreen>
 
@@ -25,6 +27,7 @@ protected:
 
 void showBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
 {
+    installQtTranslation();
     BoundedMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -6,8 +6,13 @@
 
 void installQtTranslation()
 {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_ru"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    static const bool installed = [] {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (!translator->load(QStringLiteral("qtbase_ru"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            return false;
         QCoreApplication::installTranslator(translator);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }

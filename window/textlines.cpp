@@ -265,18 +265,25 @@ QTextLayout& TextLines::lineLayout(qsizetype index) const
     return *m_painted.emplace(index, std::move(layout)).first->second;
 }
 
-void TextLines::draw(QPainter& painter, QPointF origin, const QRect& exposed) const
+// The lines from the first to before the last that meet the band from top
+// to bottom: the line holding top starts before it, and the line above that
+// one may reach into it.
+std::pair<qsizetype, qsizetype> TextLines::linesMeeting(qreal top, qreal bottom) const
 {
-    const qreal from = exposed.top() - origin.y();
-    const qreal to = exposed.bottom() + 1 - origin.y();
-    // The line holding the exposed top starts before it, and the line above
-    // that one may reach into it.
-    const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), from,
+    const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), top,
                                         [](qreal y, const Line& line) { return y < line.top; });
     const auto first = after - std::min<std::ptrdiff_t>(2, after - m_lines.begin());
-    for (auto line = first; line != m_lines.end() && line->top < to; ++line) {
-        const qsizetype index = line - m_lines.begin();
-        const QPointF position(origin.x(), origin.y() + line->top);
+    const auto end = std::lower_bound(first, m_lines.end(), bottom,
+                                      [](const Line& line, qreal y) { return line.top < y; });
+    return {first - m_lines.begin(), end - m_lines.begin()};
+}
+
+void TextLines::draw(QPainter& painter, QPointF origin, const QRect& exposed) const
+{
+    const auto [first, end] =
+        linesMeeting(exposed.top() - origin.y(), exposed.bottom() + 1 - origin.y());
+    for (qsizetype index = first; index < end; ++index) {
+        const QPointF position(origin.x(), origin.y() + m_lines[size_t(index)].top);
         if (m_whole) {
             const QTextLine wholeLine = m_whole->lineAt(int(index));
             wholeLine.draw(&painter, position - wholeLine.position());
@@ -284,4 +291,16 @@ void TextLines::draw(QPainter& painter, QPointF origin, const QRect& exposed) co
             lineLayout(index).draw(&painter, position);
         }
     }
+}
+
+void TextLines::layOutAhead(qreal top, qreal bottom) const
+{
+    if (m_whole)
+        return;
+    const auto [first, end] = linesMeeting(top, bottom);
+    std::erase_if(m_painted, [first, end](const auto& laidOut) {
+        return laidOut.first < first || laidOut.first >= end;
+    });
+    for (qsizetype index = first; index < end; ++index)
+        lineLayout(index);
 }

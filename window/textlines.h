@@ -62,6 +62,13 @@ public:
     // Draws, with the painter's pen, the lines that meet exposed; origin is
     // where the first line's top left corner goes.
     void draw(QPainter& painter, QPointF origin, const QRect& exposed) const;
+    // Lays out, ahead of the paints that will show them, the lines broken so
+    // far that meet the band from top to bottom (from the first line's top),
+    // and lets go of the lines laid out for a paint outside it.
+    void layOutAhead(qreal top, qreal bottom) const;
+    // Whether a paint draws from layouts kept per line, which layOutAhead
+    // prepares; otherwise from the one layout of the whole text.
+    bool drawsLineByLine() const { return !m_whole; }
 
 private:
     struct Line {
@@ -79,6 +86,7 @@ private:
     qsizetype paragraphEnd(qsizetype from) const;
     QString shownPart(qsizetype start, qsizetype length) const;
     QTextLayout& lineLayout(qsizetype index) const;
+    std::pair<qsizetype, qsizetype> linesMeeting(qreal top, qreal bottom) const;
 
     LineRules m_rules;
     QString m_text;
