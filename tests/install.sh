@@ -105,7 +105,12 @@ for i in "${!names[@]}"; do
         [ "$shown" = "$title" ] || fail "${names[$i]}.desktop: the window shows '$shown', not '$title'"
         class=$(printf '%b' "$(xprop -id "$window" WM_CLASS | sed 's/.*= //')") # octal escapes to bytes
         grep -qF "\"$wm_class\"" <<<"$class" || fail "${names[$i]}.desktop: window class $class, not $wm_class"
-        window_icons=$(xprop -len 2000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)
+        # The window takes its icon right after its first paint.
+        for _ in $(seq 50); do
+            window_icons=$(xprop -len 2000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)
+            [ "$(wc -l <<<"$window_icons")" -ge "${#icon_sizes[@]}" ] && break
+            sleep 0.1
+        done
         for size in "${icon_sizes[@]}"; do
             grep -qxF "Icon ($size x $size)" <<<"$window_icons" || fail "${names[$i]}: the window has no ${size}x$size icon"
         done
