@@ -114,8 +114,9 @@ struct StartedForm {
     Form1 form;
 };
 
-// The bare Qt work of showing a question: a word-wrapped label sized to its
-// text and four radio buttons given their texts, moved and shown.
+// The bare Qt work of showing a question: the last question's four radio
+// buttons hidden, a word-wrapped label sized to its text and the four given
+// their texts, moved and shown.
 struct Floor {
     Floor()
     {
@@ -138,10 +139,12 @@ struct Floor {
         QStringList answers;
         for (int k = 1; k <= MaxAnswers; ++k)
             answers << QString::fromLatin1(answerText(i, k)) + u' ';
-        for (QRadioButton* option : options)
-            option->hide();
+        // Timed from the hiding of the last question's answers, as the
+        // program's click hides its answers before it shows the next ones.
         QElapsedTimer timer;
         timer.start();
+        for (QRadioButton* option : options)
+            option->hide();
         label->setText(question);
         label->resize(505, label->heightForWidth(505));
         int top = label->y() + label->height() + 7;
