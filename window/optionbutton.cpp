@@ -37,8 +37,16 @@ void OptionButton::changeEvent(QEvent* event)
         layOutCaption();
 }
 
+// An empty caption draws nothing and needs no height; the form empties every
+// answer's caption between questions.
 void OptionButton::layOutCaption()
 {
+    if (m_caption.isEmpty()) {
+        m_lines.clear();
+        m_captionHeight = 0;
+        m_captionWidth = 0;
+        return;
+    }
     m_lines.setText(m_caption, font(), std::max(captionRect().width(), 1));
     m_captionHeight = m_lines.height();
     m_captionWidth = m_lines.widestLine();

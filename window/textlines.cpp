@@ -58,6 +58,20 @@ void TextLines::setTextUnbroken(const QString& text, const QFont& font, int widt
     reset(text, font, width);
 }
 
+void TextLines::clear()
+{
+    m_text.clear();
+    m_whole.reset();
+    m_painted.clear();
+    m_lines.clear();
+    // Nothing is left to break.
+    m_next = 1;
+    m_insideParagraph = false;
+    m_bottom = 0;
+    m_height = 0;
+    m_widest = 0;
+}
+
 void TextLines::reset(const QString& text, const QFont& font, int width)
 {
     if (font != m_font)

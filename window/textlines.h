@@ -39,6 +39,8 @@ public:
     void setText(const QString& text, const QFont& font, int width);
     // Sets the text and breaks none of it yet.
     void setTextUnbroken(const QString& text, const QFont& font, int width);
+    // Holds no text and no line, as cheaply as a text can be let go of.
+    void clear();
     const QString& text() const { return m_text; }
     int width() const { return m_width; }
 
