@@ -10,8 +10,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-180}
 "$root/tools/setup.sh" run test
 cd "$root"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz >/dev/null
+build_log=$(mktemp)
+if ! { cmake --preset fuzz && cmake --build --preset fuzz; } >"$build_log" 2>&1; then
+    cat "$build_log"
+    echo "building the fuzz targets failed"
+    exit 1
+fi
+rm -f "$build_log"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

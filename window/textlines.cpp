@@ -311,7 +311,9 @@ void TextLines::layOutAhead(qreal top, qreal bottom) const
 {
     if (m_whole)
         return;
-    const auto [first, end] = linesMeeting(top, bottom);
+    const auto range = linesMeeting(top, bottom);
+    const qsizetype first = range.first;
+    const qsizetype end = range.second;
     std::erase_if(m_painted, [first, end](const auto& laidOut) {
         return laidOut.first < first || laidOut.first >= end;
     });
