@@ -18,33 +18,6 @@ private slots:
     void replacedPlaysOn();
 };
 
-namespace {
-
-// A test of count questions, "Question 1" to "Question count", two answers each.
-QByteArray questions(int count)
-{
-    QByteArray bytes = "Test\r\nIntroduction\r\n.\r\n";
-    for (int i = 1; i <= count; ++i)
-        bytes += "Question " + QByteArray::number(i) + "\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n";
-    return bytes;
-}
-
-enum class Change { Rewritten, Truncated };
-
-void change(const QString& path, Change how)
-{
-    QFile file(path);
-    if (how == Change::Rewritten) {
-        // As `cat other > test.txt` does: the same file, new contents.
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QVERIFY(file.write(questions(30'000).replace("Question", "Other")) > 0);
-    } else {
-        QVERIFY(file.resize(file.size() / 2));
-    }
-}
-
-} // namespace
-
 Q_DECLARE_METATYPE(Change)
 
 void ChangedFileTest::changedInPlaceStops_data()
@@ -54,7 +27,7 @@ void ChangedFileTest::changedInPlaceStops_data()
     // 20 questions fit in the first block read; 20,000 take many blocks.
     for (const int count : {20, 20'000}) {
         QTest::addRow("%d questions, rewritten: changed error", count)
-            << count << Change::Rewritten;
+            << count << Change::RewrittenLonger;
         QTest::addRow("%d questions, truncated: changed error", count)
             << count << Change::Truncated;
     }
@@ -69,7 +42,7 @@ void ChangedFileTest::changedInPlaceStops()
     form.answer(1);
     QCOMPARE(form.label()->text(), u"Question 2 "_qs);
 
-    change(form.path(), how);
+    changeInPlace(form.path(), how);
     QTest::qWait(5); // a person takes longer than that to answer
     form.answer(1);
     form.playToTheEnd([](FormFixture&) { return 1; });

@@ -412,40 +412,7 @@ void TestReaderTest::encodingIsReported()
 }
 
 // A test of the given number of questions, each of two answers.
-static QByteArray questions(int count)
-{
-    QByteArray bytes = "Test\r\nIntroduction\r\n.\r\n";
-    for (int i = 1; i <= count; ++i)
-        bytes += "Question " + QByteArray::number(i) + "\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n";
-    return bytes;
-}
-
-enum class Change { RewrittenLonger, RewrittenSameSize, Truncated };
 Q_DECLARE_METATYPE(Change)
-
-static void change(const QString& path, Change how)
-{
-    QFile file(path);
-    switch (how) {
-    case Change::RewrittenLonger:
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(questions(20'000) + "one more line\r\n");
-        break;
-    case Change::RewrittenSameSize: {
-        // Within one tick of the file system's clock the time may stay the
-        // same; a later time is set, as the next tick would give.
-        const qint64 size = file.size();
-        const QDateTime modified = QFileInfo(path).lastModified();
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.write(QByteArray(size, 'x'));
-        QVERIFY(file.setFileTime(modified.addSecs(2), QFileDevice::FileModificationTime));
-        break;
-    }
-    case Change::Truncated:
-        QVERIFY(file.resize(file.size() / 2));
-        break;
-    }
-}
 
 void TestReaderTest::changedFileStops_data()
 {
@@ -475,7 +442,7 @@ void TestReaderTest::changedFileStops()
     QCOMPARE(reader.readQuestionText(), u"Question 1 "_qs);
     reader.readAnswer();
     QVERIFY(reader.readAnswer().last);
-    change(folder.path(), how);
+    changeInPlace(folder.path(), how);
     QTest::qSleep(5); // as a person reads on: the file is looked at once a millisecond at most
     try {
         if (!reader.atEnd())
