@@ -12,6 +12,7 @@
 //   read FILE        reads FILE as the form does; prints seconds and peak KiB
 
 #include "form1.h"
+#include "readthrough.h"
 #include "testreader.h"
 
 #include <QApplication>
@@ -383,27 +384,13 @@ int read(const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
-    TestReader reader;
     long questions = 0;
     try {
-        reader.open(path);
-        reader.readTitle();
-        reader.readIntro();
-        do {
-            // More questions than the form can count: count them here.
-            ++questions;
-            reader.readQuestionText();
-            Answer answer;
-            for (int number = 1; !answer.last; ++number) {
-                answer = reader.readAnswer();
-                takeAnswer(answer, number, reader.location());
-            }
-        } while (!reader.atEnd());
+        questions = readThrough(path);
     } catch (const TestError& error) {
         std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
         return 1;
     }
-    reader.close();
     std::printf("%.4f %ld %ld\n", double(timer.nsecsElapsed()) / 1e9, peakKiB(), questions);
     return 0;
 }

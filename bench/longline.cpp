@@ -11,7 +11,7 @@
 //   bench_longline               runs it all and prints the figures
 //   bench_longline read FILE     reads FILE; prints seconds and peak KiB
 
-#include "testreader.h"
+#include "readthrough.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,26 +74,12 @@ int read(const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
-    TestReader reader;
     try {
-        reader.open(path);
-        reader.readTitle();
-        reader.readIntro();
-        int questions = 0;
-        do {
-            questions = nextQuestionNumber(questions, reader.location());
-            reader.readQuestionText();
-            Answer answer;
-            for (int number = 1; !answer.last; ++number) {
-                answer = reader.readAnswer();
-                takeAnswer(answer, number, reader.location());
-            }
-        } while (!reader.atEnd());
+        readThrough(path);
     } catch (const TestError& error) {
         std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
         return 1;
     }
-    reader.close();
     std::printf("%.4f %ld\n", double(timer.nsecsElapsed()) / 1e9, peakKiB());
     return 0;
 }

@@ -61,11 +61,16 @@ void TextLines::setTextUnbroken(const QString& text, const QFont& font, int widt
 void TextLines::clear()
 {
     m_text.clear();
+    forgetLines();
+    m_next = 1; // nothing is left to break
+}
+
+void TextLines::forgetLines()
+{
     m_whole.reset();
     m_painted.clear();
     m_lines.clear();
-    // Nothing is left to break.
-    m_next = 1;
+    m_next = 0;
     m_insideParagraph = false;
     m_bottom = 0;
     m_height = 0;
@@ -79,14 +84,7 @@ void TextLines::reset(const QString& text, const QFont& font, int width)
     m_text = text;
     m_font = font;
     m_width = std::max(width, 0);
-    m_whole.reset();
-    m_painted.clear();
-    m_lines.clear();
-    m_next = 0;
-    m_insideParagraph = false;
-    m_bottom = 0;
-    m_height = 0;
-    m_widest = 0;
+    forgetLines();
     const QFontMetricsF metrics(m_font);
     m_leading = m_rules.wholePixelTops ? metrics.leading() : 0;
     m_fontHeight = metrics.ascent() + metrics.descent();

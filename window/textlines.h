@@ -81,6 +81,7 @@ private:
     };
 
     void reset(const QString& text, const QFont& font, int width);
+    void forgetLines();
     void breakPart();
     void addLine(qsizetype start, int length, qreal lineHeight, qreal naturalWidth);
     bool plainlyFits(qsizetype start, qsizetype end);
