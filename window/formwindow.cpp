@@ -295,10 +295,6 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
         updateScrollExtent();
-        // A hidden option cannot be chosen, not even by an assistive
-        // technology's toggle, which Qt refuses on a disabled button.
-        if (auto* option = dynamic_cast<OptionButton*>(watched))
-            option->setEnabled(!option->isHidden());
         break;
     default:
         break;

@@ -67,6 +67,12 @@ void OptionButton::setTop(float top)
     move(x(), qRound(top));
 }
 
+void OptionButton::setVisible(bool visible)
+{
+    QRadioButton::setVisible(visible);
+    setEnabled(visible);
+}
+
 QSize OptionButton::sizeHint() const
 {
     return size();

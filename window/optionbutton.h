@@ -17,6 +17,10 @@ public:
     void setTop(float top);
     float top() const { return float(y()); }
 
+    // A hidden option cannot be chosen, not even by an assistive
+    // technology's toggle, which Qt refuses on a disabled button.
+    void setVisible(bool visible) override;
+
     QSize sizeHint() const override;
 
 protected:
