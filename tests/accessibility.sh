@@ -12,7 +12,7 @@ if [ -z "${INSIDE_PRIVATE_BUS:-}" ]; then
 fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
-trap 'kill "$launcher" 2>/dev/null' EXIT
+trap 'kill "$launcher" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null 2>&1 && break

@@ -63,7 +63,7 @@ for key in space 2 shift+Tab shift+Tab space; do
     sleep 1
 done
 sleep 1.5
-kill "$pid" "$orca" "$launcher" 2>/dev/null
+kill "$pid" "$orca" "$launcher" 2>/dev/null || true
 
 expect() {
     [ "$(said "$1")" -gt 0 ] || fail "Orca did not say '$1'"

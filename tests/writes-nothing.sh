@@ -21,7 +21,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) || fail "no session bus"
 bus_address=$(sed -n 1p <<<"$bus")
 bus_pid=$(sed -n 2p <<<"$bus")
-trap 'kill "$bus_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$bus_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 # Every process the program starts inherits this; none may outlive it.
 export WRITES_NOTHING_RUN="$work"
 cp "$example" "$work/good/test.txt"
