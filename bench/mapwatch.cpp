@@ -1,11 +1,17 @@
-// Starts a program and measures, from outside, the time until it maps its
-// first top-level window on the X server, then ends it and reports its peak
-// resident memory.
+// Starts a program and measures, from outside, the time until its first
+// top-level window is mapped and shows its first painted content on the X
+// server, then ends it and reports its peak resident memory. A window that
+// is mapped but not yet painted shows nothing to the user, and a program may
+// do its font work before mapping or after it, so the watch ends at the first
+// content: the first change to the window after which it is no longer of one
+// colour.
 //
 // Usage: bench_mapwatch PROGRAM [ARGUMENT...]
-// Prints: milliseconds-to-map peak-resident-kilobytes
+// Prints: milliseconds-to-first-content peak-resident-kilobytes
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <chrono>
 #include <csignal>
@@ -14,6 +20,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+bool showsContent(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
+    XImage* image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool content = false;
+    for (int y = 0; y < image->height && !content; ++y) {
+        for (int x = 0; x < image->width && !content; ++x)
+            content = XGetPixel(image, x, y) != first;
+    }
+    XDestroyImage(image);
+    return content;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     if (argc < 2) {
@@ -21,8 +50,10 @@ int main(int argc, char* argv[])
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "bench_mapwatch: no X display\n");
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!display || !XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "bench_mapwatch: no X display with the DAMAGE extension\n");
         return 1;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -37,18 +68,36 @@ int main(int argc, char* argv[])
     }
 
     XEvent event;
+    Window window = 0;
     for (;;) {
         XNextEvent(display, &event);
-        if (event.type == MapNotify && !event.xmap.override_redirect)
+        if (event.type == MapNotify && !event.xmap.override_redirect) {
+            window = event.xmap.window;
             break;
+        }
     }
-    const auto mapped = std::chrono::steady_clock::now();
+    // The report ends with the window, when the program has ended. Content
+    // painted before it was asked for is found by the first look. The program
+    // is held still while its window is looked at, so that nothing it does
+    // after the paint counts.
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    XSync(display, False);
+    kill(child, SIGSTOP);
+    while (!showsContent(display, window)) {
+        kill(child, SIGCONT);
+        do {
+            XNextEvent(display, &event);
+        } while (event.type != damageEvent + XDamageNotify);
+        kill(child, SIGSTOP);
+        XDamageSubtract(display, damage, None, None);
+    }
+    const auto shown = std::chrono::steady_clock::now();
 
-    kill(child, SIGTERM);
+    kill(child, SIGKILL);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    const double milliseconds = std::chrono::duration<double, std::milli>(mapped - start).count();
+    const double milliseconds = std::chrono::duration<double, std::milli>(shown - start).count();
     std::printf("%.3f %ld\n", milliseconds, usage.ru_maxrss);
     XCloseDisplay(display);
     return 0;

@@ -23,18 +23,22 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -r)"
 echo
 
-# Start-up, measured from outside: start to the window being mapped, beside
-# a bare Qt window of the same controls and the same window in the design's
-# look done the plainest Qt way.
+# Start-up, measured from outside: start to the window's first content on
+# the screen, beside a bare Qt window of the same controls and the same
+# window in the design's look done the plainest Qt way, both showing the
+# texts of the program's first screen.
+amines=$(iconv -f cp1251 -t utf-8 examples/amines/test.txt | tr -d '\r')
+introduction=$(sed -n '2,/^[.]$/p' <<<"$amines" | sed '$d')
+first_screen=("$(head -n 1 <<<"$amines")" "$introduction" "Начать тест" "Х" "Об авторах")
 runs=${STARTUP_RUNS:-20}
 # shellcheck disable=SC2016 # the inner script expands its own arguments
 QT_QPA_PLATFORM=xcb "$root/tools/with-xvfb.sh" bash -c '
     cd "$1/examples/amines"
     for _ in $(seq "$2"); do
         echo "program $("$3/bench/bench_mapwatch" "$3/programs/duruv")"
-        echo "bare $("$3/bench/bench_mapwatch" "$3/bench/bench_floor")"
-        echo "look $("$3/bench/bench_mapwatch" "$3/bench/bench_samelook")"
-    done' _ "$root" "$runs" "$bin" >"$work/startup"
+        echo "bare $("$3/bench/bench_mapwatch" "$3/bench/bench_floor" "${@:4}")"
+        echo "look $("$3/bench/bench_mapwatch" "$3/bench/bench_samelook" "${@:4}")"
+    done' _ "$root" "$runs" "$bin" "${first_screen[@]}" >"$work/startup"
 for who in program bare look; do
     grep "^$who " "$work/startup" | cut -d' ' -f2 | median >"$work/$who.ms"
     grep "^$who " "$work/startup" | cut -d' ' -f3 | median >"$work/$who.kib"
@@ -57,8 +61,8 @@ instructions() {
         awk '/Collected :/ { print $NF }'
 }
 program_ir=$(cd examples/amines && instructions "$bin/bench/bench_duruv_firstpaint")
-look_ir=$(instructions "$bin/bench/bench_samelook_firstpaint")
-bare_ir=$(instructions "$bin/bench/bench_floor_firstpaint")
+look_ir=$(instructions "$bin/bench/bench_samelook_firstpaint" "${first_screen[@]}")
+bare_ir=$(instructions "$bin/bench/bench_floor_firstpaint" "${first_screen[@]}")
 figure "start-up instructions" "$program_ir" Ir "same look" "$look_ir" 1.05
 figure "start-up instructions" "$program_ir" Ir "bare" "$bare_ir" 1.25
 echo
