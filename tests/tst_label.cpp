@@ -75,6 +75,10 @@ void LabelTest::drawsAsQLabel_data()
     QTest::newRow("many short lines, filling the window")
         << Variant::B << u"строка\r\n"_qs.repeated(12) << u"строка\n"_qs.repeated(12);
     QTest::newRow("an empty text") << Variant::A << QString() << QString();
+    // Longer than the part broken at once, so drawn line by line.
+    const QString paragraphs = (question + u"\r\n"_qs).repeated(60);
+    QTest::newRow("a long text, drawn line by line")
+        << Variant::B << paragraphs << QString(paragraphs).replace(u"\r\n"_qs, u"\n"_qs);
 }
 
 void LabelTest::drawsAsQLabel()

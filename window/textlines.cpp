@@ -261,20 +261,21 @@ QStringView TextLines::line(qsizetype index) const
     return QStringView(m_text).sliced(line.start, line.length);
 }
 
-QTextLayout& TextLines::lineLayout(qsizetype index) const
+// A line shaped once: painting it again draws its glyphs where they stand.
+const QList<QGlyphRun>& TextLines::lineGlyphs(qsizetype index) const
 {
     auto found = m_painted.find(index);
     if (found != m_painted.end())
-        return *found->second;
+        return found->second;
     if (m_painted.size() >= PaintedKept)
         m_painted.clear();
     const Line& line = m_lines[size_t(index)];
-    auto layout = std::make_unique<QTextLayout>(shownPart(line.start, line.length), m_font);
-    layout->setTextOption(lineOption(m_tabStop, m_direction, QTextOption::NoWrap));
-    layout->beginLayout();
-    layout->createLine().setLineWidth(m_width);
-    layout->endLayout();
-    return *m_painted.emplace(index, std::move(layout)).first->second;
+    QTextLayout layout(shownPart(line.start, line.length), m_font);
+    layout.setTextOption(lineOption(m_tabStop, m_direction, QTextOption::NoWrap));
+    layout.beginLayout();
+    layout.createLine().setLineWidth(m_width);
+    layout.endLayout();
+    return m_painted.emplace(index, layout.glyphRuns()).first->second;
 }
 
 // The lines from the first to before the last that meet the band from top
@@ -300,7 +301,8 @@ void TextLines::draw(QPainter& painter, QPointF origin, const QRect& exposed) co
             const QTextLine wholeLine = m_whole->lineAt(int(index));
             wholeLine.draw(&painter, position - wholeLine.position());
         } else {
-            lineLayout(index).draw(&painter, position);
+            for (const QGlyphRun& glyphs : lineGlyphs(index))
+                painter.drawGlyphRun(position, glyphs);
         }
     }
 }
@@ -316,5 +318,5 @@ void TextLines::layOutAhead(qreal top, qreal bottom) const
         return laidOut.first < first || laidOut.first >= end;
     });
     for (qsizetype index = first; index < end; ++index)
-        lineLayout(index);
+        lineGlyphs(index);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -64,11 +66,11 @@ public:
     // Draws, with the painter's pen, the lines that meet exposed; origin is
     // where the first line's top left corner goes.
     void draw(QPainter& painter, QPointF origin, const QRect& exposed) const;
-    // Lays out, ahead of the paints that will show them, the lines broken so
+    // Shapes, ahead of the paints that will show them, the lines broken so
     // far that meet the band from top to bottom (from the first line's top),
-    // and lets go of the lines laid out for a paint outside it.
+    // and lets go of the glyphs of the lines outside it.
     void layOutAhead(qreal top, qreal bottom) const;
-    // Whether a paint draws from layouts kept per line, which layOutAhead
+    // Whether a paint draws from glyphs kept per line, which layOutAhead
     // prepares; otherwise from the one layout of the whole text.
     bool drawsLineByLine() const { return !m_whole; }
 
@@ -88,7 +90,7 @@ private:
     bool breakExactly(qsizetype start, qsizetype end, bool endsParagraph);
     qsizetype paragraphEnd(qsizetype from) const;
     QString shownPart(qsizetype start, qsizetype length) const;
-    QTextLayout& lineLayout(qsizetype index) const;
+    const QList<QGlyphRun>& lineGlyphs(qsizetype index) const;
     std::pair<qsizetype, qsizetype> linesMeeting(qreal top, qreal bottom) const;
 
     LineRules m_rules;
@@ -117,7 +119,7 @@ private:
     // A text broken in one part of the engine keeps that layout, and its
     // lines are painted from it without being shaped again.
     std::unique_ptr<QTextLayout> m_whole;
-    // Otherwise the lines painted last, laid out, so that a repaint of the
-    // same view lays out nothing.
-    mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> m_painted;
+    // Otherwise the glyphs of the lines painted last, or laid out ahead, so
+    // that a repaint or a scroll to them shapes nothing.
+    mutable std::unordered_map<qsizetype, QList<QGlyphRun>> m_painted;
 };
