@@ -1,5 +1,6 @@
 #include "formwindow.h"
 
+#include "scrollbarstyle.h"
 #include "x11title.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ void FormWindow::setUpScrollArea(const Design& design)
     m_scrollArea->setGeometry(0, 0, WindowSize.width(), design.buttonsTop());
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    ScrollBarStyle::install(*m_scrollArea->verticalScrollBar());
     m_content->resize(m_scrollArea->size());
     m_scrollArea->setWidget(m_content);
     // The answers' group covers the content but lies under the label, so that
