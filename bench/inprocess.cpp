@@ -237,11 +237,18 @@ struct ShownIntroduction {
         QCoreApplication::processEvents();
     }
 
+    // Every control of the window painted again, as when the window is
+    // activated or deactivated. A repaint of the window alone would not reach
+    // the controls inside its scrolling area.
     double repaint()
     {
+        const QList<QWidget*> controls = form.window().findChildren<QWidget*>();
         QElapsedTimer timer;
         timer.start();
-        form.window().repaint();
+        form.window().update();
+        for (QWidget* control : controls)
+            control->update();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
