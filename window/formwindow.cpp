@@ -106,7 +106,6 @@ void FormWindow::setUpScrollArea(const Design& design)
     m_scrollArea->setGeometry(0, 0, WindowSize.width(), design.buttonsTop());
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
-    ScrollBarStyle::install(*m_scrollArea->verticalScrollBar());
     m_content->resize(m_scrollArea->size());
     m_scrollArea->setWidget(m_content);
     // The answers' group covers the content but lies under the label, so that
@@ -315,6 +314,9 @@ void FormWindow::updateScrollExtent()
     }
     const int visibleHeight = m_scrollArea->height();
     const int height = bottom <= visibleHeight ? visibleHeight : bottom + ScrollMargin;
+    // Most tests never scroll: start-up does not pay for the bar's style.
+    if (height > visibleHeight)
+        ScrollBarStyle::install(*m_scrollArea->verticalScrollBar());
     if (height != m_content->height()) {
         m_content->resize(m_content->width(), height);
         m_answers->resize(m_content->size());

@@ -7,6 +7,8 @@
 
 void ScrollBarStyle::install(QWidget& bar)
 {
+    if (dynamic_cast<ScrollBarStyle*>(bar.style()))
+        return;
     auto* style = new ScrollBarStyle(QStyleFactory::create(QApplication::style()->name()));
     style->setParent(&bar);
     bar.setStyle(style);

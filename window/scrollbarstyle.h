@@ -10,7 +10,7 @@
 // pixel by pixel, which costs a paint more than a window of text.
 class ScrollBarStyle : public QProxyStyle {
 public:
-    // A style for bar, owned by it.
+    // Gives bar a style of this kind, owned by it, unless it has one.
     static void install(QWidget& bar);
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
