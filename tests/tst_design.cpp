@@ -385,13 +385,17 @@ void DesignTest::scrollBarDrawsAsItsStyle()
     if (sunken)
         option.state |= QStyle::State_Sunken;
 
-    // A shorter bar, drawn first, must leave nothing behind.
-    QStyleOptionSlider other = option;
-    other.rect.setHeight(200);
+    // A shorter bar and the slider elsewhere, drawn first, must leave
+    // nothing behind.
+    QStyleOptionSlider shorter = option;
+    shorter.rect.setHeight(200);
+    QStyleOptionSlider elsewhere = option;
+    elsewhere.sliderPosition = elsewhere.sliderValue = maximum - value;
     const auto drawn = [&](const QStyle& style) {
         QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
-        style.drawComplexControl(QStyle::CC_ScrollBar, &other, &painter, &bar);
+        for (const QStyleOptionSlider* earlier : {&shorter, &elsewhere})
+            style.drawComplexControl(QStyle::CC_ScrollBar, earlier, &painter, &bar);
         image.fill(Qt::white);
         // Twice, as a repaint draws from what the first paint kept.
         for (int i = 0; i < 2; ++i)

@@ -5,6 +5,28 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
+namespace {
+
+QPixmap transparentImage(QSize size, qreal pixelRatio)
+{
+    QPixmap image(size * pixelRatio);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Smoothing, which a pixel-for-pixel copy does not need, would take Qt's slow
+// path of blending span by span on its thread pool.
+void copy(QPainter& painter, QPoint to, const QPixmap& image)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawPixmap(to, image);
+    painter.restore();
+}
+
+} // namespace
+
 void ScrollBarStyle::install(QWidget& bar)
 {
     if (dynamic_cast<ScrollBarStyle*>(bar.style()))
@@ -14,35 +36,63 @@ void ScrollBarStyle::install(QWidget& bar)
     bar.setStyle(style);
 }
 
+bool ScrollBarStyle::Drawn::sameGroove(const Drawn& other) const
+{
+    return size == other.size && pixelRatio == other.pixelRatio && state == other.state &&
+           active == other.active && orientation == other.orientation &&
+           direction == other.direction && palette == other.palette;
+}
+
 void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                         QPainter* painter, const QWidget* widget) const
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (control != CC_ScrollBar || !bar || !(bar->subControls & SC_ScrollBarGroove)) {
+    if (control != CC_ScrollBar || !bar || bar->subControls != SC_All) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    const qreal pixelRatio = painter->device()->devicePixelRatioF();
-    const Groove groove{bar->rect.size(),       pixelRatio,       bar->state,
-                        bar->activeSubControls, bar->orientation, bar->direction,
-                        bar->palette.cacheKey()};
-    QStyleOptionSlider part = *bar;
-    if (groove != m_drawn) {
-        m_groove = QPixmap(bar->rect.size() * pixelRatio);
-        m_groove.setDevicePixelRatio(pixelRatio);
-        m_groove.fill(Qt::transparent);
-        QPainter groovePainter(&m_groove);
-        groovePainter.translate(-bar->rect.topLeft());
-        part.subControls = bar->subControls & SC_ScrollBarGroove;
-        QProxyStyle::drawComplexControl(control, &part, &groovePainter, widget);
-        m_drawn = groove;
+    const Drawn drawn{.size = bar->rect.size(),
+                      .pixelRatio = painter->device()->devicePixelRatioF(),
+                      .state = bar->state,
+                      .active = bar->activeSubControls,
+                      .orientation = bar->orientation,
+                      .direction = bar->direction,
+                      .palette = bar->palette.cacheKey(),
+                      .minimum = bar->minimum,
+                      .maximum = bar->maximum,
+                      .pageStep = bar->pageStep,
+                      .sliderPosition = bar->sliderPosition,
+                      .upsideDown = bar->upsideDown};
+    if (!drawn.sameGroove(m_groove)) {
+        m_groove = drawn;
+        drawGroove(*bar, widget);
     }
-    // Smoothing, which a pixel-for-pixel copy does not need, would take Qt's
-    // slow path of blending span by span on its thread pool.
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawPixmap(bar->rect.topLeft(), m_groove);
-    painter->restore();
-    part.subControls = bar->subControls & ~SC_ScrollBarGroove;
-    QProxyStyle::drawComplexControl(control, &part, painter, widget);
+    if (drawn != m_bar) {
+        m_bar = drawn;
+        drawBar(*bar, widget);
+    }
+    copy(*painter, bar->rect.topLeft(), m_barImage);
+}
+
+void ScrollBarStyle::drawGroove(const QStyleOptionSlider& bar, const QWidget* widget) const
+{
+    m_grooveImage = transparentImage(bar.rect.size(), m_groove.pixelRatio);
+    QPainter painter(&m_grooveImage);
+    painter.translate(-bar.rect.topLeft());
+    QStyleOptionSlider groove = bar;
+    groove.subControls = SC_ScrollBarGroove;
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &groove, &painter, widget);
+}
+
+// The groove, then the slider and the arrow buttons over it, as the style
+// draws them.
+void ScrollBarStyle::drawBar(const QStyleOptionSlider& bar, const QWidget* widget) const
+{
+    m_barImage = transparentImage(bar.rect.size(), m_bar.pixelRatio);
+    QPainter painter(&m_barImage);
+    copy(painter, QPoint(), m_grooveImage);
+    painter.translate(-bar.rect.topLeft());
+    QStyleOptionSlider rest = bar;
+    rest.subControls = bar.subControls & ~SubControls(SC_ScrollBarGroove);
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, &painter, widget);
 }

@@ -3,11 +3,14 @@
 #include <QPixmap>
 #include <QProxyStyle>
 
+class QStyleOptionSlider;
+
 // The application's style for one scroll bar, drawing it as that style does
-// but for less: the groove, which changes only with the bar's size, state and
-// colours, is drawn once and kept, and a paint draws it as an image and the
-// slider and the arrow buttons over it. The style fills the groove's gradient
-// pixel by pixel, which costs a paint more than a window of text.
+// but for less. The style fills the groove's gradient pixel by pixel, which
+// costs a paint more than a window of text, so the groove is drawn once for
+// the bar's size, state and colours, and the whole bar once for each place of
+// its slider: a repaint copies the bar, and a scroll draws the slider and the
+// arrow buttons over the kept groove.
 class ScrollBarStyle : public QProxyStyle {
 public:
     // Gives bar a style of this kind, owned by it, unless it has one.
@@ -19,8 +22,9 @@ public:
 private:
     using QProxyStyle::QProxyStyle;
 
-    // What the kept groove was drawn for.
-    struct Groove {
+    // What a kept image was drawn for: the groove depends on the first
+    // fields, the whole bar on all of them.
+    struct Drawn {
         QSize size;
         qreal pixelRatio = 0;
         QStyle::State state;
@@ -29,9 +33,21 @@ private:
         Qt::LayoutDirection direction = Qt::LeftToRight;
         qint64 palette = 0;
 
-        bool operator==(const Groove&) const = default;
+        int minimum = 0;
+        int maximum = 0;
+        int pageStep = 0;
+        int sliderPosition = 0;
+        bool upsideDown = false;
+
+        bool sameGroove(const Drawn& other) const;
+        bool operator==(const Drawn&) const = default;
     };
 
-    mutable Groove m_drawn;
-    mutable QPixmap m_groove;
+    void drawBar(const QStyleOptionSlider& bar, const QWidget* widget) const;
+    void drawGroove(const QStyleOptionSlider& bar, const QWidget* widget) const;
+
+    mutable Drawn m_groove;
+    mutable QPixmap m_grooveImage;
+    mutable Drawn m_bar;
+    mutable QPixmap m_barImage;
 };
