@@ -75,7 +75,8 @@ QByteArray generatedTest(int questions)
     for (int i = 1; i <= questions; ++i) {
         bytes += questionText(i) + "\r\n.\r\n";
         for (int k = 1; k <= MaxAnswers; ++k)
-            bytes += answerText(i, k) + (k < 4 ? "\r\n," : "\r\n.") + (k == 2 ? "1" : "0") + "\r\n";
+            bytes += answerText(i, k) + (k < MaxAnswers ? "\r\n," : "\r\n.") +
+                     (k == 2 ? "1" : "0") + "\r\n";
     }
     return bytes;
 }
@@ -128,7 +129,7 @@ struct Floor {
         font.setPixelSize(18);
         font.setBold(true);
         window.setFont(font);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < MaxAnswers; ++k)
             options[k] = new QRadioButton(&window);
         window.show();
         QCoreApplication::processEvents();
@@ -149,7 +150,7 @@ struct Floor {
         label->setText(question);
         label->resize(505, label->heightForWidth(505));
         int top = label->y() + label->height() + 7;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < MaxAnswers; ++k) {
             options[k]->setText(answers[k]);
             options[k]->move(24, top);
             options[k]->show();
@@ -381,7 +382,7 @@ int generate(const QString& path, int megabytes)
             cyrillic(i, 9) + ' ' + cyrillic(i + 1, 12) + ' ' + QByteArray::number(i) + "?\r\n.\r\n";
         for (int k = 1; k <= MaxAnswers; ++k)
             question += cyrillic(i + k, 8) + ' ' + cyrillic(i * k, 10) +
-                        (k < 4 ? "\r\n,0\r\n" : "\r\n.1\r\n");
+                        (k < MaxAnswers ? "\r\n,0\r\n" : "\r\n.1\r\n");
         file.write(question);
     }
     return 0;

@@ -9,6 +9,7 @@
 //   overflows, and the outcome of the whole run is predicted exactly.
 // A check that fails aborts, so that libFuzzer keeps the input.
 
+#include "answer.h"
 #include "counters.h"
 #include "form1.h"
 
@@ -86,7 +87,7 @@ CompactTest compactTest(Input& input)
     std::vector<std::vector<CompactAnswer>> templates(templateCount);
     for (int t = 0; t < templateCount; ++t) {
         const uint8_t shape = input.next();
-        const int answers = shape % 16 == 15 ? 5 : 1 + shape % 4;
+        const int answers = shape % 16 == 15 ? MaxAnswers + 1 : 1 + shape % MaxAnswers;
         for (int i = 1; i <= answers; ++i) {
             const uint8_t kind = input.next();
             CompactAnswer answer;
@@ -121,7 +122,7 @@ CompactTest compactTest(Input& input)
     // Mostly a short test; now and then one just past the question counter's
     // range, long enough for the total score's overflow too.
     const int repeat = input.next() | (input.next() << 8);
-    const int questions = repeat >= 0xFF00 ? 32767 - 0x80 + (repeat & 0xFF) : repeat % 64;
+    const int questions = repeat >= 0xFF00 ? MaxQuestions - 0x80 + (repeat & 0xFF) : repeat % 64;
     const uint8_t tail = input.next() % 3;
 
     CompactTest test;
@@ -139,14 +140,14 @@ CompactTest compactTest(Input& input)
     Outcome& expected = test.expected;
     using Kind = TestError::Kind;
     for (int n = 1; n <= questions; ++n) {
-        if (n > 32767) {
+        if (n > MaxQuestions) {
             expected.error = Kind::Overflow;
             return test;
         }
         const auto& answers = templates[(n - 1) % templateCount];
         std::vector<int> shown;
         for (int i = 1; i <= int(answers.size()); ++i) {
-            if (i > 4) {
+            if (i > MaxAnswers) {
                 expected.error = Kind::SubscriptOutOfRange;
                 return test;
             }
@@ -164,7 +165,7 @@ CompactTest compactTest(Input& input)
         const uint8_t choice = choices.isEmpty() ? 0 : uint8_t(choices[(n - 1) % choices.size()]);
         expected.totalScore += answers[shown[choice % shown.size()] - 1].score;
         expected.questions = n;
-        if (expected.totalScore > 32767) {
+        if (expected.totalScore > MaxTotalScore) {
             expected.error = Kind::Overflow;
             return test;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answer.h"
 #include "form1.h"
 #include "testfiles.h"
 
@@ -70,11 +71,11 @@ public:
             answer(std::invoke(chooseAnswer, *this));
     }
 
-    // The number of the first shown answer, or 4 when none shows.
+    // The number of the first shown answer, or the last when none shows.
     int firstShownAnswer()
     {
         int shown = 1;
-        while (shown < 4 && option(shown)->isHidden())
+        while (shown < MaxAnswers && option(shown)->isHidden())
             ++shown;
         return shown;
     }
