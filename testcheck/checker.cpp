@@ -3,6 +3,7 @@
 #include "lossscan.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -96,9 +97,15 @@ CheckReport Checker::run()
         read();
         m_report.summary = m_summary;
     } catch (const TestError& stop) {
-        if (stop.kind() == TestError::Kind::FileNotFound)
-            return unreadablePath(m_report.shownName, QStringLiteral("нет такого файла"));
-        if (stop.kind() == TestError::Kind::FileUnreadable)
+        // A link to nothing is there, only its file is not.
+        if (stop.kind() == TestError::Kind::FileNotFound && !QFileInfo(m_path).isSymLink()) {
+            CheckReport absent =
+                unreadablePath(m_report.shownName, QStringLiteral("нет такого файла"));
+            absent.fileAbsent = true;
+            return absent;
+        }
+        if (stop.kind() == TestError::Kind::FileNotFound ||
+            stop.kind() == TestError::Kind::FileUnreadable)
             return unreadablePath(m_report.shownName, stop.explanation());
         error(stop);
         m_report.stopped = true;

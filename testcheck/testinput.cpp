@@ -37,37 +37,43 @@ CheckReport checkStandardInput()
     return report;
 }
 
+// The file at path, read by the programs' own reader: it names in Russian
+// why a file that is there cannot be read, and opens a name that differs
+// from the path's only in case, as the programs do.
+CheckReport checkFile(const QString& path)
+{
+    const QString shownName = QDir::toNativeSeparators(path);
+    const QFileInfo file(path);
+    if (file.isDir())
+        return unreadablePath(shownName, QStringLiteral("это папка, а не файл"));
+    if (file.exists() && !file.isFile())
+        return unreadablePath(shownName, QStringLiteral("это не обычный файл"));
+    return checkTest(file.absoluteFilePath(), shownName);
+}
+
+// The test.txt of folder (the working folder when empty); a folder without
+// one is reported as the folder.
+CheckReport checkFileIn(const QString& folder, const QString& noTestFile)
+{
+    CheckReport report =
+        checkFile(folder.isEmpty() ? TestFileName : QDir(folder).filePath(TestFileName));
+    if (report.fileAbsent)
+        return unreadablePath(folder.isEmpty() ? TestFileName : folder, noTestFile);
+    return report;
+}
+
 } // namespace
 
 CheckReport checkArgument(const QString& argument)
 {
     if (argument == u"-")
         return checkStandardInput();
-
-    QString shownName = argument;
-    if (argument.isEmpty()) {
-        shownName = TestFileName;
-        if (!QFileInfo::exists(TestFileName))
-            return unreadablePath(shownName,
-                                  QStringLiteral("в текущей папке нет файла «test.txt»"));
-    } else if (const QFileInfo named(argument); !named.exists()) {
+    if (argument.isEmpty())
+        return checkFileIn(QString(), QStringLiteral("в текущей папке нет файла «test.txt»"));
+    const QFileInfo named(argument);
+    if (!named.exists() && !named.isSymLink())
         return unreadablePath(argument, QStringLiteral("нет такого файла или папки"));
-    } else if (named.isDir()) {
-        shownName = QDir(argument).filePath(TestFileName);
-        if (!QFileInfo::exists(shownName))
-            return unreadablePath(argument, QStringLiteral("в этой папке нет файла «test.txt»"));
-    }
-    shownName = QDir::toNativeSeparators(shownName);
-
-    const QFileInfo file(shownName);
-    if (file.isDir())
-        return unreadablePath(shownName, QStringLiteral("это папка, а не файл"));
-    if (!file.isFile())
-        return unreadablePath(shownName, QStringLiteral("это не обычный файл"));
-    QFile probe(file.filePath());
-    if (!probe.open(QIODevice::ReadOnly))
-        return unreadablePath(shownName,
-                              QStringLiteral("файл не удаётся открыть: ") + probe.errorString());
-    probe.close();
-    return checkTest(file.absoluteFilePath(), shownName);
+    if (named.isDir())
+        return checkFileIn(argument, QStringLiteral("в этой папке нет файла «test.txt»"));
+    return checkFile(argument);
 }

@@ -433,6 +433,9 @@ void TestCheckTest::commandLine_data()
     QTest::newRow("a folder: its test.txt")
         << QStringList{"good"} << none << 0
         << QStringList{"Файл: good/test.txt\n", "Тест: Good test\n"} << QStringList{} << "";
+    QTest::newRow("a folder whose test is TEST.TXT: read as the programs read it")
+        << QStringList{"upper"} << none << 0 << QStringList{"Тест: Upper test\n"} << QStringList{}
+        << "";
     QTest::newRow("a folder with a slash")
         << QStringList{"good/"} << none << 0 << QStringList{"Файл: good/test.txt\n"}
         << QStringList{} << "";
@@ -485,6 +488,9 @@ public:
         add(u"-dash.txt"_qs, "Dash test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
         QDir(m_dir.path()).mkpath(u"empty"_qs);
         QDir(m_dir.path()).mkpath(u"box/test.txt"_qs);
+        QDir(m_dir.path()).mkpath(u"upper"_qs);
+        add(u"upper/TEST.TXT"_qs, "Upper test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
+        QFile::link(u"nowhere.txt"_qs, m_dir.filePath(u"dangling.txt"_qs));
     }
 
     QString path() const { return m_dir.path(); }
@@ -538,6 +544,10 @@ void TestCheckTest::pathProblems_data()
         << "empty" << QStringList{} << "test.txt: ошибка: в текущей папке нет файла «test.txt»\n";
     QTest::newRow("test.txt that is a folder")
         << "" << QStringList{"box"} << "box/test.txt: ошибка: это папка, а не файл\n";
+    QTest::newRow("a link to nothing")
+        << "" << QStringList{"dangling.txt"}
+        << "dangling.txt: ошибка: «dangling.txt» здесь — символическая ссылка на файл, которого "
+           "нет: ссылка никуда не ведёт.\n";
     QTest::newRow("a device") << "" << QStringList{"/dev/null"}
                               << "/dev/null: ошибка: это не обычный файл\n";
     QTest::newRow("two missing paths, each named") << "" << QStringList{"a.txt", "good", "b/"}
@@ -602,9 +612,8 @@ void TestCheckTest::unreadableFileNamed()
     }
     const Run run = runTestcheck(dir.path(), {u"locked.txt"_qs}, {}, wrapper);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.startsWith(u"locked.txt: ошибка: файл не удаётся открыть: "_qs),
-             qPrintable(run.err));
-    QCOMPARE(run.err.count(u'\n'), 1);
+    QCOMPARE(run.err, u"locked.txt: ошибка: Файл «locked.txt» есть, но у пользователя, "
+                      "запустившего программу, нет права читать его.\n"_qs);
 }
 
 QTEST_MAIN(TestCheckTest)
