@@ -73,6 +73,8 @@ for library in libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 
     grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 grep -q '(>= ' <<<"$depends" || fail "Depends has no version floors: $depends"
+recommends=$(dpkg-deb -f "$package" Recommends)
+[[ $recommends == qt6-translations-l10n ]] || fail "Recommends is not Qt's translations: $recommends"
 echo "ok: $(basename "$package"), Depends: $depends"
 
 root="$work/root"
