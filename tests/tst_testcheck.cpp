@@ -366,7 +366,7 @@ void TestCheckTest::errorReportsWhole_data()
     const QString explanation = TestError::scoreNotADigit({}).explanation();
     QTest::newRow("a NUL in the quoted line")
         << QByteArray(",x\0y", 4)
-        << QStringList{"Строка 6: «,x", "y»\n", explanation,
+        << QStringList{"Строка 6: «,x␀y»\n", explanation,
                        "test.txt:6: ошибка: Несоответствие типа: " + explanation + "\n"};
     QTest::newRow("\"%1\" in the quoted line")
         << QByteArray(",%1%2") << QStringList{"Строка 6: «,%1%2»\n", explanation, "test.txt:6: "};

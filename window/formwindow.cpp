@@ -57,9 +57,8 @@ QPalette lightPalette()
     return palette;
 }
 
-// A control's palette starts from its parent's, which the window's light
-// palette fills in full, except where a style sheet cuts that inheritance
-// (the buttons): there it starts from the light palette itself.
+// Each control starts from the light palette itself, whatever the desktop's,
+// and takes its design's colours over it.
 void applyDesign(QWidget& widget, const ControlDesign& design)
 {
     widget.setGeometry(design.geometry);

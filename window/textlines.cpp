@@ -11,6 +11,10 @@ namespace {
 // The text is broken a part at a time, so that the layout engine never holds
 // the glyphs of many more than this many characters.
 constexpr qsizetype PartLength = 4096;
+// A long paragraph is laid out in shorter parts: for each line, Qt's layout
+// engine measures a run without a break opportunity to its end within the
+// text it is given, which in a long run costs the part's length a line.
+constexpr qsizetype ParagraphPartLength = 1024;
 // A paragraph longer than this is always broken exactly.
 constexpr qsizetype PlainLength = 200;
 // Kerning and shaping may widen a text a little beyond the sum of its
@@ -156,7 +160,7 @@ void TextLines::breakPart()
     // A long paragraph is broken a part at a time; a part that ends inside
     // it may have broken its last line short, so that line is broken again
     // at the start of the next part.
-    for (qsizetype length = PartLength; end - start > length; length *= 2) {
+    for (qsizetype length = ParagraphPartLength; end - start > length; length *= 2) {
         qsizetype cut = start + length;
         if (m_text[cut].isLowSurrogate())
             ++cut;
