@@ -12,6 +12,7 @@
 #include "answer.h"
 #include "counters.h"
 #include "form1.h"
+#include "testreader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +66,7 @@ struct Outcome {
     bool stuck = false;                   // a question with no answer that can be chosen
     int totalScore = 0;
     int questions = 0;
+    std::vector<int> chosen; // the number of the answer confirmed, question by question
 };
 
 struct CompactAnswer {
@@ -217,8 +220,10 @@ public:
                 m_window.option(shown[(choice + 1) % shown.size()]).click();
                 checkQuestion(outcome.questions, true);
             }
-            m_window.option(shown[choice % shown.size()]).click();
+            const int chosen = shown[choice % shown.size()];
+            m_window.option(chosen).click();
             checkQuestion(outcome.questions, true);
+            outcome.chosen.push_back(chosen);
             command1.click();
         }
         if (m_error) {
@@ -236,7 +241,6 @@ public:
         require(match.hasMatch(), "the results' text");
         outcome.totalScore = match.captured(1).toInt();
         require(match.captured(2).toInt() == outcome.questions, "the results' question count");
-        require(outcome.totalScore <= 9 * outcome.questions, "the total within the scores");
         command1.click();
         return outcome;
     }
@@ -292,6 +296,29 @@ private:
     QByteArray m_choices;
     qsizetype m_fileLines;
 };
+
+// The total that the confirmed answers score, read from the file again by
+// a reader of its own: what the results must show, whatever the form kept.
+long long scoreOfChosen(const QString& path, const std::vector<int>& chosen)
+{
+    TestReader reader;
+    reader.open(path);
+    reader.readTitle();
+    reader.readIntro();
+    long long total = 0;
+    for (const int number : chosen) {
+        reader.readQuestionText();
+        std::array<int, MaxAnswers> scores{};
+        for (int i = 1;; ++i) {
+            const Answer answer = reader.readAnswer();
+            scores[size_t(i - 1)] = takeAnswer(answer, i, reader.location());
+            if (answer.last)
+                break;
+        }
+        total += scores[size_t(number - 1)];
+    }
+    return total;
+}
 
 QString testPathInMemory()
 {
@@ -359,6 +386,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // deleted later.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (!outcome.error && !outcome.stuck) {
+        long long scored = -1;
+        try {
+            scored = scoreOfChosen(testPathInMemory(), outcome.chosen);
+        } catch (const TestError&) {
+            require(false, "the questions answered read again");
+        }
+        require(outcome.totalScore == scored,
+                "the results' total, the scores of the answers confirmed");
+    }
 
     if (expected) {
         require(outcome.error == expected->error, "the predicted error");
