@@ -4,8 +4,8 @@
 # says (its debug log's SPEECH OUTPUT lines): the title and the introduction
 # at the start; each question's text and number, its first answer as a
 # radio button and its position; the results with the score and the number of
-# questions. Runs under an X server (tools/with-xvfb.sh), in a session bus of
-# its own.
+# questions; then an error's box. Runs under an X server (tools/with-xvfb.sh),
+# in a session bus of its own.
 #
 # Usage: orca-hears.sh PROGRAM FOLDER [PROGRAM FOLDER...]  (FOLDER holds a
 # Windows-1251 test.txt)
@@ -103,11 +103,19 @@ take() {
     fi
 }
 
+first_program=$1
 while [ $# -ge 2 ]; do
     take "$1" "$2"
     expected_speech "$2" >>"$work/expected"
     shift 2
 done
+# A test that stops at its first answer's score: the error's box, its
+# title, where the error is and the button that closes it (Qt's Russian
+# translation keeps "OK").
+mkdir "$work/broken"
+printf 'Ошибка\r\n.\r\nВопрос\r\n.\r\nответ\r\n,x\r\n' >"$work/broken/test.txt"
+take "$first_program" "$work/broken"
+printf '%s\n' 'alert Несоответствие типа' 'Строка 6: «,x»' 'OK push button' >>"$work/expected"
 sleep 1.5
 kill "$orca" "$launcher" 2>/dev/null || true
 
