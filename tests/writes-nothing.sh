@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Taking a whole test with the keyboard alone, and failing on a broken test,
 # creates or changes no file: neither in the home folder nor beside the test
-# nor in the temporary folder, and leaves no process running. Both on a
+# nor in the temporary folder, nor anywhere else (the program's system calls
+# are traced: none that creates, changes or removes a file succeeds), and
+# leaves no process running. Both on a
 # desktop session and on a bare X session: no session bus (while dbus-launch
 # is installed, which would start one) and no XDG_RUNTIME_DIR. Runs under an
 # X server of its own (tools/with-xvfb.sh).
@@ -12,7 +14,7 @@ example=$2
 . "$(dirname "$0")/scriptlib.sh"
 
 # The toolkit may keep a runtime folder and a font cache; they live apart.
-mkdir -p "$work/home" "$work/toolkit" "$work/good" "$work/broken" "$work/tmp"
+mkdir -p "$work/home" "$work/toolkit" "$work/good" "$work/broken" "$work/tmp" "$work/traces"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/toolkit/runtime" XDG_CACHE_HOME="$work/toolkit/cache" \
     XDG_CONFIG_HOME="$work/toolkit/config" XDG_DATA_HOME="$work/toolkit/data" TMPDIR="$work/tmp"
 mkdir -p "$work/toolkit"
@@ -34,9 +36,13 @@ snapshot() {
 # Starts the program in FOLDER and answers by keyboard what its active
 # window shows, until it ends; prints how it ended and what it showed last.
 take() {
-    local folder=$1
-    (cd "$folder" && exec "$program") 2>/dev/null &
-    local pid=$! window title="" last=""
+    local folder=$1 trace=$2
+    (cd "$folder" && exec strace -ff -qq -z -e signal=none -e trace="$changes" -o "$trace" "$program") 2>/dev/null &
+    local tracer=$! pid="" window title="" last=""
+    for _ in $(seq 100); do
+        pid=$(pgrep -P "$tracer") && break
+        sleep 0.1
+    done
     timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '.' >/dev/null
     for _ in $(seq 60); do
         kill -0 "$pid" 2>/dev/null || break
@@ -54,8 +60,20 @@ take() {
         kill "$pid"
         fail "the program in $(basename "$folder") did not end"
     fi
-    wait "$pid"
+    wait "$tracer"
     echo "exit $? after $last"
+}
+
+# The system calls that create, change or remove a file, and opens; strace
+# writes those that succeed, a file per process, to TRACE.PID. changed
+# prints all but the opens for reading alone and, as the README says,
+# devices and fontconfig's own cache.
+changes=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,link,linkat
+changes+=,symlink,symlinkat,truncate,ftruncate,chmod,fchmod,fchmodat,chown,fchown,fchownat,utimensat
+changed() {
+    cat "$1".* | awk '/"\/dev\/|\/fontconfig\// { next }
+        /^open(at)?\(/ && !/O_WRONLY|O_RDWR|O_CREAT|O_TRUNC/ { next }
+        { print }'
 }
 
 # Prints the processes, other than this script's own, that carry this run's mark.
@@ -73,23 +91,31 @@ leftovers() {
 
 # check SESSION: takes the good and the broken test and compares.
 check() {
-    local session=$1 before after result left
+    local session=$1 before after result left failed=$failures
     before=$(snapshot)
-    result=$(take "$work/good")
+    result=$(take "$work/good" "$work/traces/$session good")
     [ "$result" = "exit 0 after Результат" ] || fail "$session: the good test did not end on its results: $result"
-    result=$(take "$work/broken")
+    result=$(take "$work/broken" "$work/traces/$session broken")
     [ "$result" = "exit 1 after Несоответствие типа" ] || fail "$session: the broken test did not end on its error: $result"
     after=$(snapshot)
     if [ "$before" != "$after" ]; then
         fail "$session: files changed:"
         diff <(echo "$before") <(echo "$after")
     fi
+    for test in good broken; do
+        trace="$work/traces/$session $test"
+        compgen -G "$trace.*" >/dev/null || fail "$session: no system calls traced in the $test test"
+        if [ -n "$(changed "$trace")" ]; then
+            fail "$session: the $test test changed files:"
+            changed "$trace"
+        fi
+    done
     left=$(leftovers)
     if [ -n "$left" ]; then
         fail "$session: processes left running: $left"
         cut -d ' ' -f 1 <<<"$left" | xargs kill 2>/dev/null
     fi
-    echo "ok: $session"
+    [ "$failures" -eq "$failed" ] && echo "ok: $session"
 }
 
 DBUS_SESSION_BUS_ADDRESS=$bus_address check "desktop session"
