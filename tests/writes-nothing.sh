@@ -37,7 +37,10 @@ snapshot() {
 # window shows, until it ends; prints how it ended and what it showed last.
 take() {
     local folder=$1 trace=$2
-    (cd "$folder" && exec strace -ff -qq -z -e signal=none -e trace="$changes" -o "$trace" "$program") 2>/dev/null &
+    # A sanitizer build's leak check cannot run under a tracer; leaks are
+    # checked by the other tests of that build.
+    (cd "$folder" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        exec strace -ff -qq -z -e signal=none -e trace="$changes" -o "$trace" "$program") 2>/dev/null &
     local tracer=$! pid="" window title="" last=""
     for _ in $(seq 100); do
         pid=$(pgrep -P "$tracer") && break
