@@ -238,9 +238,9 @@ struct ShownIntroduction {
         QCoreApplication::processEvents();
     }
 
-    // Every control of the window painted again, as when the window is
-    // activated or deactivated. A repaint of the window alone would not reach
-    // the controls inside its scrolling area.
+    // Every control of the window painted again, as when the desktop's theme
+    // or colours change. A repaint of the window alone would not reach the
+    // controls inside its scrolling area.
     double repaint()
     {
         const QList<QWidget*> controls = form.window().findChildren<QWidget*>();
