@@ -1,22 +1,19 @@
 #include "lossscan.h"
 
+#include "characters.h"
 #include "linesource.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr char16_t CtrlZ = 0x1A;
 constexpr qsizetype WordReach = 24; // characters quoted on each side of a "?"
 
-bool isBlank(QChar c)
+// Blank but for Ctrl-Z characters, which the programs would not show either.
+bool isBlankOrCtrlZ(QStringView text)
 {
-    return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t' || c == CtrlZ;
-}
-
-bool isBlankText(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), isBlank);
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return isBlank(c.unicode()) || c == char16_t(CtrlZByte); });
 }
 
 bool isWordCharacter(QChar c)
@@ -58,11 +55,11 @@ Losses findLosses(const QString& path, TestReader::Encoding readerEncoding)
     while (lines.next()) {
         const QStringView line = lines.line();
         if (losses.dropped) {
-            droppedNonBlank = droppedNonBlank || !isBlankText(line);
+            droppedNonBlank = droppedNonBlank || !isBlankOrCtrlZ(line);
             ++losses.dropped->linesAfter;
             continue;
         }
-        const qsizetype ctrlZ = line.indexOf(QChar(CtrlZ));
+        const qsizetype ctrlZ = line.indexOf(QChar(char16_t(CtrlZByte)));
         const QStringView read = ctrlZ < 0 ? line : line.first(ctrlZ);
         if (read.contains(QChar::ReplacementCharacter))
             losses.unassignedLines << lines.lineNumber();
@@ -71,7 +68,7 @@ Losses findLosses(const QString& path, TestReader::Encoding readerEncoding)
                 losses.questionMarks << LostCharacter{lines.lineNumber(), *word};
         }
         if (ctrlZ >= 0) {
-            const bool restOfLine = !isBlankText(line.sliced(ctrlZ + 1));
+            const bool restOfLine = !isBlankOrCtrlZ(line.sliced(ctrlZ + 1));
             losses.dropped = DroppedText{.line = lines.lineNumber(), .restOfLine = restOfLine};
             droppedNonBlank = restOfLine;
         }

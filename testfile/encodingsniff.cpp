@@ -1,15 +1,12 @@
 #include "encodingsniff.h"
 
+#include "characters.h"
+
 namespace {
 
 constexpr QByteArrayView Utf8Mark("\xEF\xBB\xBF");
 constexpr QByteArrayView Utf16LeMark("\xFF\xFE");
 constexpr QByteArrayView Utf16BeMark("\xFE\xFF");
-
-bool isLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
 
 // A byte below the tab: never in Windows-1251 text, in nearly every UTF-16
 // character of Latin, Greek or Cyrillic script.

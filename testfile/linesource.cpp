@@ -1,12 +1,12 @@
 #include "linesource.h"
 
+#include "characters.h"
 #include "growbuffer.h"
 
 #include <algorithm>
 
 LineSource::LineSource(qsizetype blockSize, TextDecoder::CtrlZ ctrlZ)
     : m_decoder(blockSize, ctrlZ)
-    , m_blockSize(blockSize)
 {
 }
 
@@ -66,7 +66,7 @@ bool LineSource::takeLine()
 
     // A CR file, or one whose first line ending is still to come.
     const auto end = std::find_if(text.begin() + m_scanPos, text.end(),
-                                  [](QChar c) { return c == u'\r' || c == u'\n'; });
+                                  [](QChar c) { return isLineEnd(c.unicode()); });
     m_scanPos = end - text.begin();
     if (end == text.end())
         return false;
@@ -100,15 +100,11 @@ bool LineSource::decodeMore()
     dropFront(m_text, m_textPos);
     m_scanPos -= m_textPos;
     m_textPos = 0;
-    shrinkAfterLongLine(m_text, m_blockSize);
+    shrinkAfterLongLine(m_text, m_decoder.blockSize());
     return m_decoder.decodeMore(m_text);
 }
 
 bool LineSource::onlyBlanksRemain()
 {
-    const QStringView rest = QStringView(m_text).sliced(m_textPos);
-    const bool blank = std::all_of(rest.begin(), rest.end(), [](QChar c) {
-        return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t';
-    });
-    return blank && m_decoder.restIsBlank();
+    return isBlankText(QStringView(m_text).sliced(m_textPos)) && m_decoder.restIsBlank();
 }

@@ -54,7 +54,6 @@ private:
     bool decodeMore();
 
     TextDecoder m_decoder;
-    qsizetype m_blockSize;
     QString m_text;          // decoded text from the current line on
     qsizetype m_textPos = 0; // where the next line starts
     qsizetype m_scanPos = 0; // how far the next line's end was looked for

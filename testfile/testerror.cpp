@@ -244,9 +244,9 @@ TestError TestError::fileChanged(const QString& path)
                            "смешать вопросы двух версий файла. Запустите программу заново.")};
 }
 
-TestError TestError::noWindows1251Decoder(Location where)
+TestError TestError::noWindows1251Decoder(const QString& path)
 {
-    return {Kind::UnsupportedEncoding, std::move(where),
+    return {Kind::UnsupportedEncoding, fileOnly(path),
             QStringLiteral("Эта сборка программы не умеет читать кодировку Windows-1251. "
                            "Сохраните тест в кодировке UTF-8.")};
 }

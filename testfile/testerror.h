@@ -60,7 +60,7 @@ public:
     static TestError cannotReadOn(const QString& path);
     // The file's size or modification time differs from what it was at open.
     static TestError fileChanged(const QString& path);
-    static TestError noWindows1251Decoder(Location where);
+    static TestError noWindows1251Decoder(const QString& path);
 
     // The file's structure.
     static TestError emptyFile(const QString& path);

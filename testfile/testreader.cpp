@@ -1,18 +1,8 @@
 #include "testreader.h"
 
+#include "characters.h"
+
 #include <QStringBuilder>
-
-#include <algorithm>
-
-namespace {
-
-bool isBlankText(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t'; });
-}
-
-} // namespace
 
 TestReader::TestReader(qsizetype blockSize)
     : m_lines(blockSize)

@@ -1,5 +1,6 @@
 #include "textdecoder.h"
 
+#include "characters.h"
 #include "growbuffer.h"
 #include "openfile.h"
 #include "testerror.h"
@@ -10,19 +11,14 @@
 
 namespace {
 
-constexpr char CtrlZByte = '\x1A';
 constexpr auto RecheckInterval = std::chrono::milliseconds(1);
 constexpr QStringConverter::Flags Utf8Flags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
-bool isLineEnd(char c)
+// The UTF-16 unit of two bytes in file order.
+char16_t utf16Unit(uchar first, uchar second, bool bigEndian)
 {
-    return c == '\r' || c == '\n';
-}
-
-bool isBlank(char16_t c)
-{
-    return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t';
+    return bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
 }
 
 using ByteTable = std::array<char16_t, 256>;
@@ -48,7 +44,7 @@ const ByteTable& windows1251(const QString& path)
         return characters;
     }();
     if (!table)
-        throw TestError::noWindows1251Decoder({path, 0, {}});
+        throw TestError::noWindows1251Decoder(path);
     return *table;
 }
 
@@ -77,8 +73,7 @@ public:
             } else if (!m_half) {
                 m_half = uchar(c);
             } else {
-                const char16_t unit = m_bigEndian ? char16_t(*m_half << 8 | uchar(c))
-                                                  : char16_t(uchar(c) << 8 | *m_half);
+                const char16_t unit = utf16Unit(*m_half, uchar(c), m_bigEndian);
                 m_half.reset();
                 if (!take(unit))
                     return false;
@@ -261,9 +256,10 @@ void TextDecoder::decide(QString& text)
         m_pendingCr = false;
     }
     const auto from = m_raw.cbegin() + m_scanned;
-    const auto lineEnd = m_lineEndings == LineEndings::Lf
-                             ? std::find(from, m_raw.cend(), '\n')
-                             : std::find_if(from, m_raw.cend(), isLineEnd);
+    const auto lineEnd =
+        m_lineEndings == LineEndings::Lf
+            ? std::find(from, m_raw.cend(), '\n')
+            : std::find_if(from, m_raw.cend(), [](char c) { return isLineEnd(c); });
     m_scanned = lineEnd - m_raw.cbegin();
     if (lineEnd == m_raw.cend() && !m_ended)
         return;
@@ -302,7 +298,7 @@ void TextDecoder::decodeDecided(QString& text)
         decodeUtf8(text);
         break;
     case Encoding::Windows1251:
-        decodeWindows1251(text, m_raw.size());
+        decodeWindows1251(text);
         break;
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:
@@ -337,13 +333,13 @@ void TextDecoder::decodeUtf8(QString& text)
     m_scanned = m_raw.size(); // what is left holds no ASCII byte
 }
 
-void TextDecoder::decodeWindows1251(QString& text, qsizetype count)
+void TextDecoder::decodeWindows1251(QString& text)
 {
     const ByteTable& characters = windows1251(m_path);
-    QChar* out = extend(text, count);
-    std::transform(m_raw.cbegin(), m_raw.cbegin() + count, out,
+    QChar* out = extend(text, m_raw.size());
+    std::transform(m_raw.cbegin(), m_raw.cend(), out,
                    [&characters](char c) { return QChar(characters[uchar(c)]); });
-    dropFront(m_raw, count);
+    dropFront(m_raw, m_raw.size());
 }
 
 // Pairs bytes into characters. A surrogate without its other half and an odd
@@ -355,10 +351,7 @@ void TextDecoder::decodeUtf16(QString& text)
     const bool bigEndian = m_encoding == Encoding::Utf16Be;
     const auto bytes = reinterpret_cast<const uchar*>(m_raw.constData());
     const qsizetype units = m_raw.size() / 2;
-    auto unitAt = [&](qsizetype i) {
-        return bigEndian ? char16_t(bytes[2 * i] << 8 | bytes[2 * i + 1])
-                         : char16_t(bytes[2 * i + 1] << 8 | bytes[2 * i]);
-    };
+    auto unitAt = [&](qsizetype i) { return utf16Unit(bytes[2 * i], bytes[2 * i + 1], bigEndian); };
     const qsizetype size = text.size();
     QChar* const begin = extend(text, units + 1);
     QChar* out = begin;
@@ -406,7 +399,7 @@ void TextDecoder::settleLineEndings(QStringView added)
         return;
     }
     const auto end =
-        std::find_if(added.begin(), added.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+        std::find_if(added.begin(), added.end(), [](QChar c) { return isLineEnd(c.unicode()); });
     if (end == added.end())
         return;
     if (*end == u'\n')

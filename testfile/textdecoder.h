@@ -64,6 +64,7 @@ public:
     void checkUnchanged() const;
 
     const QString& path() const { return m_path; }
+    qsizetype blockSize() const { return m_blockSize; }
     Encoding encoding() const { return m_encoding; }
     LineEndings lineEndings() const { return m_lineEndings; }
 
@@ -82,7 +83,7 @@ private:
     void decide(QString& text);
     void decodeDecided(QString& text);
     void decodeUtf8(QString& text);
-    void decodeWindows1251(QString& text, qsizetype count);
+    void decodeWindows1251(QString& text);
     void decodeUtf16(QString& text);
     void settleLineEndings(QStringView added);
     void endAtCtrlZ(qsizetype from);
