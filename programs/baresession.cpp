@@ -39,8 +39,8 @@ NoRuntimeFolder::NoRuntimeFolder()
 {
     if (!m_active)
         return;
-    m_hadTemporaryFolder = qEnvironmentVariableIsSet("TMPDIR");
-    m_temporaryFolder = qgetenv("TMPDIR");
+    if (qEnvironmentVariableIsSet("TMPDIR"))
+        m_temporaryFolder = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/dev/null");
     previousHandler = qInstallMessageHandler(&dropRuntimeNotes);
 }
@@ -50,8 +50,8 @@ NoRuntimeFolder::~NoRuntimeFolder()
     if (!m_active)
         return;
     qInstallMessageHandler(previousHandler);
-    if (m_hadTemporaryFolder)
-        qputenv("TMPDIR", m_temporaryFolder);
+    if (m_temporaryFolder)
+        qputenv("TMPDIR", *m_temporaryFolder);
     else
         qunsetenv("TMPDIR");
 }

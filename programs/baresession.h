@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <optional>
+
 // What a program does so that it writes nothing and leaves nothing running on
 // a bare X session: no session bus, no runtime folder. Unix only; elsewhere
 // neither is made.
@@ -28,6 +30,5 @@ public:
 
 private:
     bool m_active;
-    bool m_hadTemporaryFolder = false;
-    QByteArray m_temporaryFolder;
+    std::optional<QByteArray> m_temporaryFolder; // none: TMPDIR was not set
 };

@@ -1,7 +1,7 @@
 #include "credits.h"
 #include "program.h"
 
-int main(int argc, char* argv[])
+int main(int, char* argv[])
 {
-    return runProgram(argc, argv, Variant::B, QString::fromUtf16(CreditLineB));
+    return runProgram(argv[0], Variant::B, QString::fromUtf16(CreditLineB));
 }

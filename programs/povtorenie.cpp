@@ -1,7 +1,7 @@
 #include "credits.h"
 #include "program.h"
 
-int main(int argc, char* argv[])
+int main(int, char* argv[])
 {
-    return runProgram(argc, argv, Variant::A, QString::fromUtf16(CreditLineA));
+    return runProgram(argv[0], Variant::A, QString::fromUtf16(CreditLineA));
 }

@@ -30,12 +30,12 @@ namespace {
 
 } // namespace
 
-int runProgram(int, char* argv[], Variant variant, const QString& creditLine)
+int runProgram(char* programName, Variant variant, const QString& creditLine)
 {
     // The programs have no command line: Qt sees the program's name alone, so
     // that its own options (-reverse, -stylesheet, -platform ...) do nothing.
     static int qtArgumentCount = 1;
-    static char* qtArguments[] = {argv[0], nullptr};
+    static char* qtArguments[] = {programName, nullptr};
 #ifdef Q_OS_UNIX
     preventSessionBusLaunch();
     std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);

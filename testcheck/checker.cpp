@@ -2,7 +2,6 @@
 
 #include "lossscan.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
