@@ -39,6 +39,7 @@ private slots:
     void brokenInPartsAsAWhole_data();
     void brokenInPartsAsAWhole();
     void longTextHasItsWholeHeightWhenRead();
+    void aBrokenTextBreaksNoFurther();
 };
 
 void LabelTest::drawsAsQLabel_data()
@@ -183,6 +184,20 @@ void LabelTest::brokenInPartsAsAWhole()
     for (int i = 0; i < whole.lineCount(); ++i)
         QCOMPARE(lines.line(i).data() - lines.text().constData(),
                  qsizetype(whole.lineAt(i).textStart()));
+}
+
+// Breaking asked for once a text is broken to its end, as a breaking timer
+// still running may ask, adds no line.
+void LabelTest::aBrokenTextBreaksNoFurther()
+{
+    FormWindow window(designOf(Variant::B));
+    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    lines.setText(u"одна строка\nи ещё одна"_qs, window.label().font(), 505);
+    QCOMPARE(lines.lineCount(), 2);
+    const int height = lines.height();
+    lines.breakMore(100);
+    QCOMPARE(lines.lineCount(), 2);
+    QCOMPARE(lines.height(), height);
 }
 
 // A text longer than is broken when it is set: the height the answers are

@@ -70,6 +70,14 @@ void Label::breakLater()
         m_breakingTimer.start(0, this);
 }
 
+// After lines were broken: the rest later, and the height they give.
+void Label::linesBroken()
+{
+    breakLater();
+    if (m_autoSize)
+        fitHeight();
+}
+
 void Label::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_aheadTimer.timerId()) {
@@ -82,9 +90,7 @@ void Label::timerEvent(QTimerEvent* event)
         return;
     }
     m_lines.breakMore(BrokenBetweenEvents);
-    breakLater();
-    if (m_autoSize)
-        fitHeight();
+    linesBroken();
 }
 
 // The lines of the view and of a view's height above and below it.
@@ -109,9 +115,7 @@ int Label::height()
 {
     if (!m_lines.complete()) {
         m_lines.breakAll();
-        breakLater();
-        if (m_autoSize)
-            fitHeight();
+        linesBroken();
     }
     return QLabel::height();
 }
@@ -179,8 +183,6 @@ void Label::paintEvent(QPaintEvent* event)
         visibleRegion().boundingRect().height() < QLabel::height())
         m_aheadTimer.start(0, this);
     if (!complete && m_lines.complete()) {
-        breakLater();
-        if (m_autoSize)
-            fitHeight();
+        linesBroken();
     }
 }

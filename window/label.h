@@ -40,6 +40,7 @@ protected:
 private:
     void layOut();
     void breakLater();
+    void linesBroken();
     void fitHeight();
     void layOutAhead();
 

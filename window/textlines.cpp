@@ -53,13 +53,24 @@ TextLines::~TextLines() = default;
 
 void TextLines::setText(const QString& text, const QFont& font, int width)
 {
-    reset(text, font, width);
+    setTextUnbroken(text, font, width);
     breakAll();
 }
 
 void TextLines::setTextUnbroken(const QString& text, const QFont& font, int width)
 {
-    reset(text, font, width);
+    if (font != m_font)
+        m_advances.fill(Unknown);
+    m_text = text;
+    m_font = font;
+    m_width = std::max(width, 0);
+    forgetLines();
+    const QFontMetricsF metrics(m_font);
+    m_leading = m_rules.wholePixelTops ? metrics.leading() : 0;
+    m_fontHeight = metrics.ascent() + metrics.descent();
+    // Tabs stop every eight widths of an "x", as in QLabel.
+    m_tabStop = qRound(metrics.horizontalAdvance(u'x') * 8);
+    m_direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 void TextLines::clear()
@@ -77,32 +88,17 @@ void TextLines::forgetLines()
     m_next = 0;
     m_insideParagraph = false;
     m_bottom = 0;
-    m_height = 0;
     m_widest = 0;
-}
-
-void TextLines::reset(const QString& text, const QFont& font, int width)
-{
-    if (font != m_font)
-        m_advances.fill(Unknown);
-    m_text = text;
-    m_font = font;
-    m_width = std::max(width, 0);
-    forgetLines();
-    const QFontMetricsF metrics(m_font);
-    m_leading = m_rules.wholePixelTops ? metrics.leading() : 0;
-    m_fontHeight = metrics.ascent() + metrics.descent();
-    // Tabs stop every eight widths of an "x", as in QLabel.
-    m_tabStop = qRound(metrics.horizontalAdvance(u'x') * 8);
-    m_direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 void TextLines::breakMore(qsizetype characters)
 {
     const qsizetype until = m_next + characters;
-    do
+    while (!complete()) {
         breakPart();
-    while (!complete() && m_next < until);
+        if (m_next >= until)
+            break;
+    }
 }
 
 void TextLines::breakUntil(qreal bottom)
@@ -122,7 +118,7 @@ void TextLines::breakAll()
 int TextLines::estimatedHeight() const
 {
     if (complete() || m_lines.empty())
-        return std::max(m_height, int(std::ceil(m_fontHeight)));
+        return std::max(height(), int(std::ceil(m_fontHeight)));
     const qreal linesPerCharacter = qreal(m_lines.size()) / qreal(m_next);
     const qreal linesLeft = std::ceil(linesPerCharacter * qreal(m_text.size() - m_next) * 1.02) + 1;
     const qreal lineSpacing = m_bottom / qreal(m_lines.size()) + m_leading;
@@ -215,7 +211,6 @@ void TextLines::addLine(qsizetype start, int length, qreal lineHeight, qreal nat
         top = std::ceil(m_lines.empty() ? 0 : top + m_leading);
     m_lines.push_back({start, length, float(naturalWidth), top});
     m_bottom = top + lineHeight;
-    m_height = int(std::ceil(m_bottom));
     m_widest = std::max(m_widest, naturalWidth);
 }
 

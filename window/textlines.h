@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,7 +47,8 @@ public:
     const QString& text() const { return m_text; }
     int width() const { return m_width; }
 
-    // Breaks about this many more characters into lines, at least one line.
+    // Breaks about this many more characters into lines, at least one line,
+    // unless the text is broken to its end.
     void breakMore(qsizetype characters);
     // Breaks lines until they reach down to bottom or the text ends.
     void breakUntil(qreal bottom);
@@ -55,7 +57,7 @@ public:
 
     // The height of the lines broken so far, in whole pixels (at least one
     // line once any is broken): the whole text's once complete.
-    int height() const { return m_height; }
+    int height() const { return int(std::ceil(m_bottom)); }
     // The whole text's height, estimated from the lines broken so far.
     int estimatedHeight() const;
     // The widest line's natural width; measured only with measureWidths.
@@ -82,7 +84,6 @@ private:
         qreal top;
     };
 
-    void reset(const QString& text, const QFont& font, int width);
     void forgetLines();
     void breakPart();
     void addLine(qsizetype start, int length, qreal lineHeight, qreal naturalWidth);
@@ -109,7 +110,6 @@ private:
     bool m_insideParagraph = false;
     qsizetype m_paragraphEnd = 0;
     qreal m_bottom = 0;
-    int m_height = 0;
     qreal m_widest = 0;
 
     // Advances of the characters the font draws itself, found as they are met.
