@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 // A folder of its own holding "test.txt" with exactly the given bytes.
 class TestFolder {
 public:
@@ -52,8 +54,25 @@ inline QByteArray questions(int count)
     return bytes;
 }
 
+// text as UTF-16 in the given byte order, with the byte order mark or not.
+enum class ByteOrder { Little, Big };
+enum class Mark { With, Without };
+inline QByteArray utf16(const QString& text, ByteOrder order, Mark mark = Mark::With)
+{
+    QByteArray bytes;
+    const QString marked = mark == Mark::With ? QChar(QChar::ByteOrderMark) + text : text;
+    for (const QChar c : marked) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(order == ByteOrder::Little ? low : high);
+        bytes.append(order == ByteOrder::Little ? high : low);
+    }
+    return bytes;
+}
+
 // How a test file is changed in place, as the same file with new contents.
 enum class Change { RewrittenLonger, RewrittenSameSize, Truncated };
+Q_DECLARE_METATYPE(Change)
 
 inline void changeInPlace(const QString& path, Change how)
 {
@@ -78,4 +97,17 @@ inline void changeInPlace(const QString& path, Change how)
         QVERIFY(file.resize(file.size() / 2));
         break;
     }
+}
+
+// Puts a new file with bytes in path's place, as `mv` or an editor's atomic
+// save does: the old file stays as it was for whoever has it open.
+inline void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    const QString newPath = path + QStringLiteral(".new");
+    {
+        QFile replacement(newPath);
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        replacement.write(bytes);
+    }
+    QCOMPARE(std::rename(qPrintable(newPath), qPrintable(path)), 0);
 }

@@ -1,9 +1,5 @@
 #include "formfixture.h"
 
-#include <QFileInfo>
-
-#include <cstdio>
-
 // The test file changing under a running test, in the real Form1: changed in
 // place it stops the test with the "changed" error and no results, whatever
 // the file's size; replaced by another file, the one that was opened plays
@@ -17,8 +13,6 @@ private slots:
     void replacedPlaysOn_data();
     void replacedPlaysOn();
 };
-
-Q_DECLARE_METATYPE(Change)
 
 void ChangedFileTest::changedInPlaceStops_data()
 {
@@ -71,12 +65,7 @@ void ChangedFileTest::replacedPlaysOn()
     QFETCH(int, played);
     FormFixture form(questions(count));
     form.begin();
-    {
-        QFile other(form.path() + u".new"_qs);
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.write(questions(5).replace("Question", "Other"));
-    }
-    QCOMPARE(std::rename(qPrintable(form.path() + u".new"_qs), qPrintable(form.path())), 0);
+    replaceFile(form.path(), questions(5).replace("Question", "Other"));
     QTest::qWait(5);
 
     for (int question = 1; question <= played && !form.atResults(); ++question) {

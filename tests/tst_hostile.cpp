@@ -1,4 +1,5 @@
 #include "formfixture.h"
+#include "qtlayout.h"
 
 #include <QTextLayout>
 
@@ -74,18 +75,6 @@ void HostileFilesTest::outcomes()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(outcome(bytes), expected);
-}
-
-// Qt's own layout of text broken at width in font.
-static void layOut(QTextLayout& layout, int width)
-{
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrapping);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(width);
-    layout.endLayout();
 }
 
 // The last line with text of a text, or of a run of one letter repeated count times,

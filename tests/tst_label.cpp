@@ -1,4 +1,5 @@
 #include "formwindow.h"
+#include "qtlayout.h"
 #include "textlines.h"
 
 #include <QLabel>
@@ -173,13 +174,7 @@ void LabelTest::brokenInPartsAsAWhole()
     QVERIFY(parts > 1);
 
     QTextLayout whole(QString(text).replace(u'\n', QChar::LineSeparator), font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    whole.setTextOption(option);
-    whole.beginLayout();
-    for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine())
-        line.setLineWidth(Width);
-    whole.endLayout();
+    layOut(whole, Width);
     QCOMPARE(lines.lineCount(), qsizetype(whole.lineCount()));
     for (int i = 0; i < whole.lineCount(); ++i)
         QCOMPARE(lines.line(i).data() - lines.text().constData(),

@@ -1,12 +1,11 @@
 #include "form1.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -172,18 +171,9 @@ void RealWindowTest::showsUtf16Test()
 {
     const QString text = u"Амины\r\nВыберите один ответ.\r\n.\r\nКакой амин первичный?\r\n.\r\n"
                          u"Метиламин\r\n,1\r\nДиметиламин\r\n,0\r\nТриметиламин\r\n.0\r\n"_qs;
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    QTemporaryDir folder;
-    QFile file(folder.filePath(u"test.txt"_qs));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const TestFolder folder(utf16(text, ByteOrder::Little));
 
-    const auto form = startForm(folder.path(), Variant::B);
+    const auto form = startForm(folder.folder(), Variant::B);
     QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
     QCOMPARE(form->window().windowHandle()->title(), u"Амины"_qs);
     QCOMPARE(form->window().label().text(),

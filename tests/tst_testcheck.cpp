@@ -279,10 +279,7 @@ void TestCheckTest::silentLosses_data()
         << QByteArray("\xD0\x94\r\n.\r\n\xFF one\r\ntwo \xFE\r\n.\r\na\r\n.1\r\n") << 0
         << QStringList{"3|текст вопроса 1 содержит байты", "4|текст вопроса 1 содержит байты"};
     // UTF-16, as Notepad saves it: a byte order mark and 16-bit characters.
-    const auto utf16le = [](const QString& text) {
-        return "\xFF\xFE" +
-               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    };
+    const auto utf16le = [](const QString& text) { return utf16(text, ByteOrder::Little); };
     QTest::newRow("UTF-16LE: Ctrl-Z between questions")
         << utf16le(u"Тест\r\n.\r\nq\r\n.\r\na\r\n.1\r\n\x1A\r\nq2\r\n.\r\nb\r\n.1\r\n"_qs) << 0
         << QStringList{"7|ещё 4 строки после этой"};

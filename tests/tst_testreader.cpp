@@ -1,11 +1,8 @@
 #include "testfiles.h"
 #include "testreader.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTest>
-
-#include <cstdio>
 
 // How the transcript of a test is written: only what the form sees, or also
 // the line every step ended on and what the reader found out about the file.
@@ -63,22 +60,6 @@ static QString transcript(const QByteArray& bytes,
     }
     reader.close();
     return steps.join(u'\n');
-}
-
-// text as UTF-16 in the given byte order, with the byte order mark or not.
-enum class ByteOrder { Little, Big };
-enum class Mark { With, Without };
-static QByteArray utf16(const QString& text, ByteOrder order, Mark mark = Mark::With)
-{
-    QByteArray bytes;
-    const QString marked = mark == Mark::With ? QChar(QChar::ByteOrderMark) + text : text;
-    for (const QChar c : marked) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xFF);
-        bytes.append(order == ByteOrder::Little ? low : high);
-        bytes.append(order == ByteOrder::Little ? high : low);
-    }
-    return bytes;
 }
 
 static QString pastEndAt(int line)
@@ -411,9 +392,6 @@ void TestReaderTest::encodingIsReported()
     QCOMPARE(reader.lineEndingCounts().cr, cr);
 }
 
-// A test of the given number of questions, each of two answers.
-Q_DECLARE_METATYPE(Change)
-
 void TestReaderTest::changedFileStops_data()
 {
     QTest::addColumn<int>("count");
@@ -464,12 +442,7 @@ void TestReaderTest::replacedFilePlaysOn()
     TestReader reader;
     reader.open(folder.path());
     QCOMPARE(reader.readTitle(), u"Test"_qs);
-    {
-        QFile replacement(folder.path() + u".new"_qs);
-        QVERIFY(replacement.open(QIODevice::WriteOnly));
-        replacement.write("Other\r\n.\r\nq\r\n.\r\n.1\r\n");
-    }
-    QCOMPARE(std::rename(qPrintable(folder.path() + u".new"_qs), qPrintable(folder.path())), 0);
+    replaceFile(folder.path(), "Other\r\n.\r\nq\r\n.\r\n.1\r\n");
     reader.readIntro();
     int read = 0;
     do {
