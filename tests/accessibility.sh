@@ -10,13 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${INSIDE_PRIVATE_BUS:-}" ]; then
     INSIDE_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@" 2>&1
 fi
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
+# shellcheck source=tests/a11ybus.sh
+. "$here/a11ybus.sh"
+start_accessibility_bus
 trap 'kill "$launcher" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-        --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null 2>&1 && break
-    sleep 0.1
-done
 title=$(head -n 1 "$folder/test.txt" | iconv -f cp1251 -t utf-8 | tr -d '\r')
 /usr/bin/python3 "$here/accessibility.py" "$program" "$folder" "$title"

@@ -12,6 +12,8 @@
 set -uo pipefail
 # shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
+# shellcheck source=tests/a11ybus.sh
+. "$(dirname "$0")/a11ybus.sh"
 
 if [ -z "${INSIDE_PRIVATE_BUS:-}" ]; then
     INSIDE_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@" 2>/dev/null
@@ -24,13 +26,7 @@ printf '%s' '{"general": {"enableBraille": false, "enableKeyEcho": false},
  "profiles": {"default": {"profile": ["Default", "default"]}}, "pronunciations": {}, "keybindings": {}}' \
     >"$work/prefs/user-settings.conf"
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-for _ in $(seq 50); do
-    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-        --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null 2>&1 && break
-    sleep 0.1
-done
+start_accessibility_bus
 # Orca refuses to start while another Orca of the same user runs.
 for _ in $(seq 120); do
     pgrep -u "$(id -u)" -x orca >/dev/null || break
