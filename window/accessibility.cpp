@@ -1,7 +1,5 @@
 #include "accessibility.h"
 
-#include "formwindow.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -76,7 +74,7 @@ private:
 
 QAccessibleInterface* interfaceFor(const QString&, QObject* object)
 {
-    if (auto* window = dynamic_cast<FormWindow*>(object))
+    if (auto* window = dynamic_cast<FrameWindow*>(object))
         return new FrameInterface(window);
     if (auto* group = dynamic_cast<AnswerGroup*>(object))
         return new AnswerGroupInterface(group);
@@ -118,4 +116,20 @@ QString accessibleText(QWidget& widget)
 {
     const QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(&widget);
     return interface ? interface->text(QAccessible::Name) : QString();
+}
+
+void describeAnswers(QWidget& mainButton, QWidget& label,
+                     const std::array<OptionButton*, 4>& options)
+{
+    const auto shown =
+        std::ranges::count_if(options, [](OptionButton* o) { return !o->isHidden(); });
+    mainButton.setAccessibleDescription(shown == 0 ? accessibleText(label) : QString());
+    int position = 0;
+    for (OptionButton* option : options) {
+        if (option->isHidden())
+            option->setAccessibleDescription(QString());
+        else
+            option->setAccessibleDescription(
+                QStringLiteral("ответ %1 из %2").arg(++position).arg(shown));
+    }
 }

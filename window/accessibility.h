@@ -1,6 +1,17 @@
 #pragma once
 
+#include "optionbutton.h"
+
 #include <QWidget>
+
+#include <array>
+
+// A top-level window that assistive technologies see as a frame, which they
+// announce with its caption; Qt shows a plain widget as a filler.
+class FrameWindow : public QWidget {
+public:
+    using QWidget::QWidget;
+};
 
 // The shown answers of a question as one group for assistive technologies:
 // a screen reader entering it names the group (the window's caption, the
@@ -18,7 +29,7 @@ private:
     QWidget* m_label;
 };
 
-// Makes Qt expose the window Form1 as a frame and AnswerGroup as a labelled
+// Makes Qt expose a FrameWindow as a frame and AnswerGroup as a labelled
 // group. Call once before the first window is shown; later calls do nothing.
 void installAccessibleInterfaces();
 
@@ -34,3 +45,9 @@ void renewAccessibleIdentity(QWidget& widget);
 // The text that widget's accessible interface shows: what a screen reader
 // would read of it.
 QString accessibleText(QWidget& widget);
+
+// Screen readers read what they find when the focus arrives. The main button
+// carries the text of the label whenever no answer is shown (the
+// introduction, the results), and every shown answer its position among them.
+void describeAnswers(QWidget& mainButton, QWidget& label,
+                     const std::array<OptionButton*, 4>& options);

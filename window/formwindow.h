@@ -6,20 +6,18 @@
 #include "label.h"
 #include "optionbutton.h"
 
-#include <QWidget>
-
 #include <array>
 #include <functional>
 
 class QAbstractButton;
-class QScrollArea;
+class ScrollingContent;
 
 // The window Form1 with its controls, laid out and coloured by a design. It
 // offers the form's logic the controls' own operations and delivers clicks;
 // it holds no state of the test. Everything above the buttons sits in a
-// frameless scrolling area at the window's corner, which scrolls only when a
-// long text would otherwise run under the buttons.
-class FormWindow : public QWidget {
+// scrolling area at the window's corner (ScrollingContent); the keys 1 to 4
+// choose answers (NumberKeys).
+class FormWindow : public FrameWindow {
 public:
     explicit FormWindow(const Design& design);
 
@@ -39,8 +37,6 @@ public:
     void centerOnScreen();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
 
@@ -50,13 +46,10 @@ private:
     void setUpAccessibility();
     void describeForScreenReaders();
     void focusOnNews(QWidget& control);
-    void setUpScrollArea(const Design& design);
     void createControls(const Design& design);
     void setUpFocus();
-    void updateScrollExtent();
 
-    QScrollArea* m_scrollArea;
-    QWidget* m_content;
+    ScrollingContent* m_scrollArea;
     Label* m_label;
     AnswerGroup* m_answers;
     std::array<OptionButton*, 4> m_options{};

@@ -1,0 +1,90 @@
+#include "scrollingcontent.h"
+
+#include "scrollbarstyle.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int ScrollMargin = 7;
+
+} // namespace
+
+ScrollingContent::ScrollingContent(QWidget* parent, const QRect& geometry)
+    : QScrollArea(parent)
+    , m_content(new QWidget)
+{
+    setFrameShape(QFrame::NoFrame);
+    setGeometry(geometry);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    m_content->resize(size());
+    setWidget(m_content);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_content->isAncestorOf(now))
+            ensureWidgetVisible(now, 0, ScrollMargin);
+    });
+}
+
+void ScrollingContent::cover(QWidget& layer)
+{
+    m_cover = &layer;
+    m_cover->resize(m_content->size());
+}
+
+void ScrollingContent::stack(QWidget& top, const std::vector<QWidget*>& below)
+{
+    m_top = &top;
+    m_below = below;
+    top.installEventFilter(this);
+    for (QWidget* control : m_below)
+        control->installEventFilter(this);
+}
+
+void ScrollingContent::scrollToTop()
+{
+    verticalScrollBar()->setValue(0);
+}
+
+bool ScrollingContent::eventFilter(QObject* watched, QEvent* event)
+{
+    // The area also watches its own scroll bars.
+    const bool stacked = watched == m_top || std::ranges::find(m_below, watched) != m_below.end();
+    if (!stacked)
+        return QScrollArea::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        updateExtent();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ScrollingContent::updateExtent()
+{
+    int bottom = m_top->geometry().bottom() + 1;
+    for (const QWidget* control : m_below) {
+        if (!control->isHidden())
+            bottom = std::max(bottom, control->geometry().bottom() + 1);
+    }
+    const int visibleHeight = height();
+    const int extent = bottom <= visibleHeight ? visibleHeight : bottom + ScrollMargin;
+    // Most tests never scroll: start-up does not pay for the bar's style.
+    if (extent > visibleHeight)
+        ScrollBarStyle::install(*verticalScrollBar());
+    if (extent != m_content->height()) {
+        m_content->resize(m_content->width(), extent);
+        if (m_cover)
+            m_cover->resize(m_content->size());
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QScrollArea>
+
+#include <vector>
+
+// The frameless scrolling area at the window's corner that holds everything
+// above the buttons. While the label and the shown answers fit, its content
+// is exactly the area and no scroll bar shows; it scrolls only when a long
+// text would otherwise run under the buttons, and it keeps the focused
+// control of its content in view. It knows nothing of what the controls show.
+class ScrollingContent : public QScrollArea {
+public:
+    ScrollingContent(QWidget* parent, const QRect& geometry);
+
+    QWidget& content() { return *m_content; }
+    // A layer that always covers the whole content.
+    void cover(QWidget& layer);
+    // The content reaches down to the bottom of top and of every shown one
+    // of below, and follows their places, sizes and showing.
+    void stack(QWidget& top, const std::vector<QWidget*>& below);
+    void scrollToTop();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateExtent();
+
+    QWidget* m_content;
+    QWidget* m_cover = nullptr;
+    QWidget* m_top = nullptr;
+    std::vector<QWidget*> m_below;
+};
