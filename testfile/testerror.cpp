@@ -1,5 +1,8 @@
 #include "testerror.h"
 
+#include "plural.h"
+#include "visibletext.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringBuilder>
@@ -64,86 +67,7 @@ QString quotedName(const QString& path)
 // A count of characters with the Russian noun in its right number.
 QString characters(qsizetype count)
 {
-    const qsizetype lastTwo = count % 100;
-    const qsizetype last = count % 10;
-    const char16_t* noun = u"символов";
-    if (last == 1 && lastTwo != 11)
-        noun = u"символ";
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        noun = u"символа";
-    return QString::number(count) + u' ' + QString::fromUtf16(noun);
-}
-
-bool turnsDirection(char32_t character)
-{
-    switch (QChar::direction(character)) {
-    case QChar::DirR:
-    case QChar::DirAL:
-    case QChar::DirAN:
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString codePointName(char32_t character)
-{
-    return QStringLiteral("[U+%1]").arg(uint(character), 4, 16, QChar(u'0')).toUpper();
-}
-
-constexpr char16_t FirstStrongIsolate = 0x2068;
-constexpr char16_t PopDirectionalIsolate = 0x2069;
-
-// A quoted text or a path exactly as it is, made safe to show inside a
-// message: a control character would cut the standard-error text (a NUL) or
-// break the message's lines, so each is shown by its visible picture; and a
-// text that can change direction is isolated, so that nothing outside it
-// turns with it. Each isolate the text opens is closed before its own end,
-// and an end of isolate without its start is shown rather than obeyed.
-QString shownText(QStringView text, bool cut)
-{
-    const QList<uint> codePoints = text.toUcs4();
-    const bool isolate = std::any_of(codePoints.begin(), codePoints.end(),
-                                     [](uint character) { return turnsDirection(character); });
-    QString shown;
-    shown.reserve(text.size() + 8);
-    if (isolate)
-        shown += QChar(FirstStrongIsolate);
-    int openIsolates = 0;
-    for (const uint character : codePoints) {
-        if (character < 0x20) {
-            shown += QChar(char16_t(0x2400 + character)); // the Control Pictures block
-        } else if (character == 0x7F) {
-            shown += QChar(char16_t(0x2421));
-        } else if (QChar::category(character) == QChar::Other_Control || character == 0x2028 ||
-                   character == 0x2029) {
-            shown += codePointName(character);
-        } else if (character == PopDirectionalIsolate && openIsolates == 0) {
-            shown += codePointName(character);
-        } else {
-            const QChar::Direction direction = QChar::direction(character);
-            if (direction == QChar::DirLRI || direction == QChar::DirRLI ||
-                direction == QChar::DirFSI)
-                ++openIsolates;
-            else if (direction == QChar::DirPDI)
-                --openIsolates;
-            shown += QStringView(QChar::fromUcs4(character));
-        }
-    }
-    if (cut)
-        shown += u'…';
-    if (isolate)
-        shown += QString(openIsolates + 1, QChar(PopDirectionalIsolate));
-    return shown;
+    return counted(count, u"символ", u"символа", u"символов");
 }
 
 } // namespace
@@ -328,8 +252,8 @@ QString TestError::description() const
 {
     QString text = name() + u'\n';
     if (!m_location.path.isEmpty())
-        text += QStringLiteral("Файл: ") +
-                shownText(QDir::toNativeSeparators(m_location.path), false) + u'\n';
+        text += QStringLiteral("Файл: ") + visibleText(QDir::toNativeSeparators(m_location.path)) +
+                u'\n';
     if (m_location.lineNumber > 0) {
         text += QStringLiteral("Строка ") + QString::number(m_location.lineNumber);
         if (m_location.line) {
@@ -338,7 +262,8 @@ QString TestError::description() const
                 text += QStringLiteral(" (в ней %1, показаны первые %2)")
                             .arg(characters(m_location.lineLength))
                             .arg(m_location.line->size());
-            text += QStringLiteral(": «") + shownText(*m_location.line, cut) + u'»';
+            text += QStringLiteral(": «") +
+                    visibleText(*m_location.line, cut ? TextCut::Opening : TextCut::Whole) + u'»';
         }
         text += u'\n';
     }
