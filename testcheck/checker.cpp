@@ -1,6 +1,8 @@
 #include "checker.h"
 
 #include "lossscan.h"
+#include "plural.h"
+#include "visibletext.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -36,16 +38,6 @@ QString nameOf(const Part& part)
     return {};
 }
 
-// "строку", "строки" or "строк", as the accusative after the number n.
-QString linesWord(int n)
-{
-    if (n % 10 == 1 && n % 100 != 11)
-        return QStringLiteral("строку");
-    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14))
-        return QStringLiteral("строки");
-    return QStringLiteral("строк");
-}
-
 QString droppedText(const DroppedText& dropped)
 {
     QString lost;
@@ -54,8 +46,9 @@ QString droppedText(const DroppedText& dropped)
     if (dropped.linesAfter > 0) {
         if (!lost.isEmpty())
             lost += QStringLiteral(" и ");
-        lost += QStringLiteral("ещё ") + QString::number(dropped.linesAfter) + u' ' +
-                linesWord(dropped.linesAfter) + QStringLiteral(" после этой");
+        lost += QStringLiteral("ещё ") +
+                counted(dropped.linesAfter, u"строку", u"строки", u"строк") +
+                QStringLiteral(" после этой");
     }
     return QStringLiteral("здесь стоит знак конца файла Ctrl-Z: программы на нём перестают "
                           "читать и не увидят ") +
@@ -221,7 +214,7 @@ void Checker::noteSilentLosses()
                                       "как «\uFFFD»)."));
     for (const LostCharacter& lost : losses.questionMarks)
         warn(lost.line,
-             partAt(lost.line) + QStringLiteral(": «") + lost.word +
+             partAt(lost.line) + QStringLiteral(": «") + visibleText(lost.word) +
                  QStringLiteral("» — знак «?» между буквами. Так сохраняется в Windows-1251 "
                                 "знак, которого в этой кодировке нет (например, «₃» в "
                                 "«CH₃OH»). Проверьте, что здесь было."));

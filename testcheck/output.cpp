@@ -18,7 +18,7 @@ QString findingLine(const QString& shownName, int line, Severity severity, QStri
         found += u':' + QString::number(line);
     found += severity == Severity::Error ? QStringLiteral(": ошибка: ")
                                          : QStringLiteral(": предупреждение: ");
-    return found + visibleText(text) + u'\n';
+    return found + text.toString() + u'\n';
 }
 
 QString errorLine(const CheckReport& report, const TestError& error)

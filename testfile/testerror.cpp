@@ -61,7 +61,7 @@ Location fileOnly(const QString& path)
 // The file's own name, in guillemets, for the texts about opening it.
 QString quotedName(const QString& path)
 {
-    return u'«' + QFileInfo(path).fileName() + u'»';
+    return u'«' + visibleText(QFileInfo(path).fileName()) + u'»';
 }
 
 // A count of characters with the Russian noun in its right number.
@@ -96,11 +96,14 @@ TestError TestError::fileNotFound(const QString& path)
 
 TestError TestError::severalCaseVariants(const QString& path, const QStringList& names)
 {
+    QStringList shownNames;
+    for (const QString& name : names)
+        shownNames << visibleText(name);
     return {Kind::FileNotFound, fileOnly(path),
             QStringLiteral("В папке, из которой запущена программа, нет файла %1, но есть файлы, "
                            "чьи имена отличаются от него только большими и малыми буквами: «%2». "
                            "Какой из них тест, неизвестно: оставьте в папке один из них.")
-                .arg(quotedName(path), names.join(QStringLiteral("», «")))};
+                .arg(quotedName(path), shownNames.join(QStringLiteral("», «")))};
 }
 
 TestError TestError::brokenLink(const QString& path)

@@ -330,6 +330,15 @@ void TestCheckTest::printsTitleAsRead_data()
     QTest::newRow("Windows-1251 with \"%1\" and DEL")
         << QByteArray("\xD2\xE5\xF1\xF2 %1\x7F") << QByteArray("\r\n") << u"Тест %1␡"_qs
         << u"Windows-1251"_qs << u"CR LF (Windows): 5"_qs;
+    // The same signs and isolation as an error's quoted line.
+    QTest::newRow("a right-to-left title: isolated")
+        << QByteArray("\xD7\x90\xD7\x91 test") << QByteArray("\r\n") << u"\u2068אב test\u2069"_qs
+        << u"UTF-8"_qs << u"CR LF (Windows): 5"_qs;
+    QTest::newRow("a C1 control and a line separator")
+        << QByteArray("a\xC2\x85"
+                      "b\xE2\x80\xA8"
+                      "c")
+        << QByteArray("\n") << u"a[U+0085]b[U+2028]c"_qs << u"UTF-8"_qs << u"LF (Unix): 5"_qs;
 }
 
 void TestCheckTest::printsTitleAsRead()
