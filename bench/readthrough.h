@@ -1,6 +1,6 @@
 #pragma once
 
-#include "answer.h"
+#include "questionreader.h"
 #include "testreader.h"
 
 // Reads the test at path as the form does, taking every answer, and returns
@@ -13,16 +13,13 @@ inline long readThrough(const QString& path)
     reader.open(path);
     reader.readTitle();
     reader.readIntro();
-    long questions = 0;
-    do {
-        ++questions;
-        reader.readQuestionText();
-        Answer answer;
-        for (int number = 1; !answer.last; ++number) {
-            answer = reader.readAnswer();
-            takeAnswer(answer, number, reader.location());
-        }
-    } while (!reader.atEnd());
+    QuestionReader questions(reader);
+    long count = 0;
+    while (questions.nextQuestion()) {
+        ++count;
+        while (const std::optional<QuestionAnswer> answer = questions.nextAnswer())
+            takeAnswer(*answer);
+    }
     reader.close();
-    return questions;
+    return count;
 }

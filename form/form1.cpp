@@ -77,18 +77,16 @@ void Form1::resetForm()
 
 void Form1::VoprosToScr()
 {
-    const Location questionStart{testPath, whereReadLast().lineNumber + 1, {}};
-    questionNumber = qint16(nextQuestionNumber(questionNumber, questionStart));
+    questionNumber = qint16(nextQuestionNumber(questionNumber, m_questions.nextStart()));
     m_window.setCaption(QStringLiteral("Вопрос  ") + signedNumber(questionNumber));
-    m_window.label().setCaption(m_testReader.readQuestionText());
+    m_window.label().setCaption(m_questions.readText().text);
 
-    for (int i = 1;; ++i) {
-        const Answer answer = m_testReader.readAnswer();
-        const qint16 score = takeAnswer(answer, i, whereReadLast());
+    // Up to the question's last answer, the one whose ending line is a dot line.
+    while (const std::optional<QuestionAnswer> answer = m_questions.nextAnswer()) {
+        const int i = answer->number;
+        const qint16 score = takeAnswer(*answer); // a fifth answer stops here
         answerScores[i - 1] = score;
-        m_window.option(i).setCaption(answer.text);
-        if (answer.last)
-            break;
+        m_window.option(i).setCaption(answer->answer.text);
     }
 
     float aboveTop = m_window.label().top();

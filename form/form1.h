@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formwindow.h"
+#include "questionreader.h"
 #include "testreader.h"
 
 #include <QString>
@@ -47,6 +48,7 @@ private:
 
     QString testPath;
     TestReader m_testReader;
+    QuestionReader m_questions{m_testReader}; // its questions, one at a time
     qint16 questionNumber = 0;
     qint16 totalScore = 0;
     std::array<qint16, MaxAnswers> answerScores{}; // answer 1 at index 0

@@ -12,6 +12,7 @@
 #include "answer.h"
 #include "counters.h"
 #include "form1.h"
+#include "questionreader.h"
 #include "testreader.h"
 
 #include <QApplication>
@@ -305,16 +306,13 @@ long long scoreOfChosen(const QString& path, const std::vector<int>& chosen)
     reader.open(path);
     reader.readTitle();
     reader.readIntro();
+    QuestionReader questions(reader);
     long long total = 0;
     for (const int number : chosen) {
-        reader.readQuestionText();
+        questions.readText();
         std::array<int, MaxAnswers> scores{};
-        for (int i = 1;; ++i) {
-            const Answer answer = reader.readAnswer();
-            scores[size_t(i - 1)] = takeAnswer(answer, i, reader.location());
-            if (answer.last)
-                break;
-        }
+        while (const std::optional<QuestionAnswer> answer = questions.nextAnswer())
+            scores[size_t(answer->number - 1)] = takeAnswer(*answer);
         total += scores[size_t(number - 1)];
     }
     return total;

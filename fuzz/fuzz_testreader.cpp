@@ -10,6 +10,7 @@
 // reading in whole blocks, and the same encoding where it reads to the end
 // (after an error, whole blocks may have decided it from lines not reached).
 
+#include "questionreader.h"
 #include "testreader.h"
 
 #include <QDir>
@@ -35,19 +36,15 @@ QString takeTest(const QString& path, qsizetype blockSize)
         reader.open(path);
         note(reader.readTitle());
         note(reader.readIntro());
-        for (int questions = 0;;) {
-            questions = nextQuestionNumber(questions, reader.location());
-            note(reader.readQuestionText());
-            for (int answers = 1;; ++answers) {
-                const Answer answer = reader.readAnswer();
-                note(answer.text + u'|' + answer.scoreChar.value_or(u'-') + u'|' +
-                     (answer.last ? u'.' : u','));
-                takeAnswer(answer, answers, reader.location());
-                if (answer.last)
-                    break;
+        QuestionReader questions(reader);
+        while (const std::optional<QuestionText> question = questions.nextQuestion()) {
+            nextQuestionNumber(question->number - 1, {path, question->startLine, {}});
+            note(question->text);
+            while (const std::optional<QuestionAnswer> answer = questions.nextAnswer()) {
+                note(answer->answer.text + u'|' + answer->answer.scoreChar.value_or(u'-') + u'|' +
+                     (answer->answer.last ? u'.' : u','));
+                takeAnswer(*answer);
             }
-            if (reader.atEnd())
-                break;
         }
         seen += QStringLiteral("end, encoding %1\n").arg(int(reader.encoding()));
     } catch (const TestError& error) {

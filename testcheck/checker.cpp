@@ -2,6 +2,7 @@
 
 #include "lossscan.h"
 #include "plural.h"
+#include "questionreader.h"
 #include "visibletext.h"
 
 #include <QFileInfo>
@@ -67,7 +68,7 @@ public:
 
 private:
     void read();
-    void checkQuestion(int number);
+    void checkQuestion(const QuestionText& question, QuestionReader& questions);
     void notePart(Part part) { m_parts << part; }
     void warn(int line, const QString& text) { m_report.warnings << Warning{line, text}; }
     void error(const TestError& error) { m_report.errors << error; }
@@ -118,10 +119,9 @@ void Checker::read()
     notePart({1, Part::Kind::Title});
     m_reader.readIntro();
     notePart({m_reader.location().lineNumber, Part::Kind::Intro});
-    int number = 0;
-    do {
-        checkQuestion(++number);
-    } while (!m_reader.atEnd());
+    QuestionReader questions(m_reader);
+    while (const std::optional<QuestionText> question = questions.nextQuestion())
+        checkQuestion(*question, questions);
 
     m_summary.encoding = m_reader.encoding();
     m_summary.lineEndings = m_reader.lineEndingCounts();
@@ -133,9 +133,10 @@ void Checker::read()
                     TestError::nameOf(TestError::Kind::Overflow) + QStringLiteral("»."));
 }
 
-void Checker::checkQuestion(int number)
+void Checker::checkQuestion(const QuestionText& question, QuestionReader& questions)
 {
-    const int start = m_reader.location().lineNumber + 1;
+    const int number = question.number;
+    const int start = question.startLine;
     // A program stops at the first question it cannot count; so does the report.
     if (!m_tooManyQuestions) {
         try {
@@ -146,23 +147,21 @@ void Checker::checkQuestion(int number)
         }
     }
     const QString questionName = QStringLiteral("вопроса ") + QString::number(number);
-    m_reader.readQuestionText();
-    notePart({m_reader.location().lineNumber, Part::Kind::QuestionText, number});
+    notePart({question.endingLine, Part::Kind::QuestionText, number});
 
     int answers = 0;
     int bestScore = 0;
     bool anyShown = false;
     bool anyScores = false;
     QSet<QString> shownTexts;
-    Answer answer;
-    do {
-        answer = m_reader.readAnswer();
-        ++answers;
-        const Location ending = m_reader.location();
+    while (const std::optional<QuestionAnswer> read = questions.nextAnswer()) {
+        const Answer& answer = read->answer;
+        answers = read->number;
+        const Location& ending = read->ending;
         notePart({ending.lineNumber, Part::Kind::Answer, number, answers});
         std::optional<qint16> score;
         try {
-            score = takeAnswer(answer, answers, ending);
+            score = takeAnswer(*read);
         } catch (const TestError& wrong) {
             if (wrong.kind() == TestError::Kind::SubscriptOutOfRange) {
                 if (answers == MaxAnswers + 1) // where a program stops
@@ -185,7 +184,7 @@ void Checker::checkQuestion(int number)
             warn(ending.lineNumber, QStringLiteral("ответ ") + answerName +
                                         QStringLiteral(" повторяет текст другого ответа."));
         shownTexts.insert(answer.text);
-    } while (!answer.last);
+    }
 
     if (!anyShown)
         warn(start, QStringLiteral("у ") + questionName +

@@ -1,12 +1,13 @@
 #include "answer.h"
 
-qint16 takeAnswer(const Answer& answer, int number, const Location& ending)
+qint16 takeAnswer(const QuestionAnswer& answer)
 {
-    if (number > MaxAnswers)
-        throw TestError::fifthAnswer(ending);
-    const char16_t c = answer.scoreChar ? answer.scoreChar->unicode() : u'\0';
+    if (answer.number > MaxAnswers)
+        throw TestError::fifthAnswer(answer.ending);
+    const std::optional<QChar> scoreChar = answer.answer.scoreChar;
+    const char16_t c = scoreChar ? scoreChar->unicode() : u'\0';
     if (c < u'0' || c > u'9')
-        throw TestError::scoreNotADigit(ending);
+        throw TestError::scoreNotADigit(answer.ending);
     return static_cast<qint16>(c - u'0');
 }
 

@@ -22,11 +22,20 @@ inline constexpr int MaxAnswers = 4;
 inline constexpr int MaxQuestions = std::numeric_limits<qint16>::max();
 inline constexpr int MaxTotalScore = std::numeric_limits<qint16>::max();
 
-// Takes the number-th answer of a question (the first is 1) as a run stores
-// it and returns its score. A fifth answer is out of range before its score
-// is looked at; a score must be one decimal digit. Throws
-// SubscriptOutOfRange or TypeMismatch, located at the answer's ending line.
-qint16 takeAnswer(const Answer& answer, int number, const Location& ending);
+// An answer as a question's reading yields it: with its number in its
+// question and the lines it stands on.
+struct QuestionAnswer {
+    Answer answer;
+    int number = 0;         // 1 for a question's first; above MaxAnswers in a faulty file
+    Location ending;        // its ending line, quoted
+    int previousEnding = 0; // the ending line of the answer before it; 0 for the first
+};
+
+// Takes an answer as a run stores it and returns its score. A fifth answer
+// is out of range before its score is looked at; a score must be one decimal
+// digit. Throws SubscriptOutOfRange or TypeMismatch, located at the answer's
+// ending line.
+qint16 takeAnswer(const QuestionAnswer& answer);
 
 // The number of the question after count questions; throws Overflow, located
 // where that question starts, when there can be no such number.

@@ -43,6 +43,8 @@ public:
 
     // The line read last, for reporting an error found in it.
     Location location() const;
+    int lineNumber() const { return m_lines.lineNumber(); }
+    const QString& path() const { return m_lines.path(); }
     Encoding encoding() const { return m_lines.encoding(); }
     LineEndings lineEndings() const { return m_lines.lineEndings(); }
     // The endings of the lines read so far, by kind.

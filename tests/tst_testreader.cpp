@@ -1,3 +1,4 @@
+#include "questionreader.h"
 #include "testfiles.h"
 #include "testreader.h"
 
@@ -31,17 +32,17 @@ static QString transcript(const QByteArray& bytes,
         reader.open(folder.path());
         step(QStringLiteral("title:") + shown(reader.readTitle()));
         step(QStringLiteral("intro:") + shown(reader.readIntro()));
-        do {
-            step(QStringLiteral("question:") + shown(reader.readQuestionText()));
-            Answer answer;
-            do {
-                answer = reader.readAnswer();
+        QuestionReader questions(reader);
+        while (const std::optional<QuestionText> question = questions.nextQuestion()) {
+            step(QStringLiteral("question:") + shown(question->text));
+            while (const std::optional<QuestionAnswer> read = questions.nextAnswer()) {
+                const Answer& answer = read->answer;
                 step(QStringLiteral("answer:%1|%2|%3")
                          .arg(shown(answer.text),
                               answer.scoreChar ? QString(*answer.scoreChar) : u"none"_qs,
                               answer.last ? u"last"_qs : u"more"_qs));
-            } while (!answer.last);
-        } while (!reader.atEnd());
+            }
+        }
         steps << u"end"_qs;
         // After an error, reading ahead may have decided it from a line
         // that was not reached.
