@@ -2,6 +2,8 @@
 
 #include "characters.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr QByteArrayView Utf8Mark("\xEF\xBB\xBF");
@@ -43,37 +45,30 @@ EncodingSniff::Verdict EncodingSniff::examine(QByteArrayView bytes, bool complet
 
 EncodingSniff::Verdict EncodingSniff::examineMarked(QByteArrayView text, bool complete)
 {
-    const Verdict utf16 = m_bigEndian ? Verdict::Utf16Be : Verdict::Utf16Le;
-    for (; m_scanned < text.size(); ++m_scanned) {
-        const char c = text[m_scanned];
-        if (isLow(c))
-            return utf16;
-        if (m_lineEnd < 0 && isLineEnd(c))
-            m_lineEnd = m_scanned;
-        if (m_lineEnd >= 0 && m_scanned > m_lineEnd)
-            return Verdict::EightBit; // the line ending's second byte, not low either
-    }
+    // A byte on its own or in a unit: which of the two bytes is low does not
+    // matter, so the units need not be paired here.
+    const auto low = std::find_if(text.begin() + m_scanned, text.end(), isLow);
+    if (low != text.end())
+        return m_bigEndian ? Verdict::Utf16Be : Verdict::Utf16Le;
+    m_scanned = text.size();
     return complete ? Verdict::EightBit : Verdict::NeedMore;
 }
 
 EncodingSniff::Verdict EncodingSniff::examineUnmarked(QByteArrayView bytes, bool complete)
 {
-    for (; m_scanned < bytes.size(); ++m_scanned) {
-        const char c = bytes[m_scanned];
-        const bool even = m_scanned % 2 == 0;
-        // Even bytes are the high bytes of big-endian characters, odd ones of
-        // little-endian characters.
-        if (!isLow(c))
-            (even ? m_bigEndianLikely : m_littleEndianLikely) = false;
+    for (; m_scanned + 1 < bytes.size(); m_scanned += 2) {
+        const char first = bytes[m_scanned];
+        const char second = bytes[m_scanned + 1];
+        // A line ending unit has a zero high byte, so it never clears the
+        // order it ends.
+        if (m_littleEndianLikely && second == '\0' && isLineEnd(uchar(first)))
+            return Verdict::Utf16Le;
+        if (m_bigEndianLikely && first == '\0' && isLineEnd(uchar(second)))
+            return Verdict::Utf16Be;
+        m_littleEndianLikely = m_littleEndianLikely && isLow(second);
+        m_bigEndianLikely = m_bigEndianLikely && isLow(first);
         if (!m_littleEndianLikely && !m_bigEndianLikely)
             return Verdict::EightBit;
-        if (!isLineEnd(c))
-            continue;
-        if (!even)
-            return bytes[m_scanned - 1] == '\0' ? Verdict::Utf16Be : Verdict::EightBit;
-        if (m_scanned + 1 < bytes.size())
-            return bytes[m_scanned + 1] == '\0' ? Verdict::Utf16Le : Verdict::EightBit;
-        return complete ? Verdict::EightBit : Verdict::NeedMore;
     }
     return complete ? Verdict::EightBit : Verdict::NeedMore;
 }

@@ -16,7 +16,9 @@ class BlankScan;
 // it finds the encoding, decodes, ends the file at a Ctrl-Z, and decides the
 // file's line-ending rule from the first line ending it decodes. It does not
 // split the text into lines; that is the line source's part. Memory holds one
-// block, and for the one line that decides the encoding, that line's bytes.
+// block, and for the one line that decides the encoding, that line's bytes; a
+// file that begins with the bytes of a UTF-16 mark but is not UTF-16 shows it
+// only at its end, and is held whole until then.
 //
 // Which encoding a file is in (each decided once, never re-run):
 // - a UTF-8 byte order mark: UTF-8;

@@ -238,6 +238,31 @@ void TestReaderTest::readsTests_data()
         << "title:T\nintro:\nquestion:\nanswer:|1|last\n" + pastEndAt(6);
     QTest::newRow("UTF-16LE mark and one character")
         << QByteArray("\xFF\xFET\0", 4) << "title:T\n" + pastEndAt(2);
+    // A unit that holds the byte of a CR or LF is one character, not a line
+    // ending.
+    const QString oneQuestion = u"\r\n.\r\nQ\r\n.\r\na\r\n.1\r\n"_qs;
+    const QString oneQuestionRead = "\nintro:\nquestion:Q \nanswer:a |1|last\nend";
+    QTest::newRow("UTF-16LE with mark, title \xE4\xB8\x8D (U+4E0D)")
+        << QByteArray("\xFF\xFE\x0D\x4E\x0D\x00\x0A\x00\x2E\x00\x0D\x00\x0A\x00\x51\x00\x0D\x00"
+                      "\x0A\x00\x2E\x00\x0D\x00\x0A\x00\x61\x00\x0D\x00\x0A\x00\x2E\x00\x31\x00"
+                      "\x0D\x00\x0A\x00",
+                      40)
+        << u"title:不"_qs + oneQuestionRead;
+    QTest::newRow("UTF-16BE with mark, title \xE4\xB8\x8D\xE5\xA5\xBD (U+4E0D U+597D)")
+        << utf16(u"不好"_qs + oneQuestion, ByteOrder::Big) << u"title:不好"_qs + oneQuestionRead;
+    QTest::newRow("UTF-16LE with mark, title \xE4\xB8\x8A (U+4E0A)")
+        << utf16(u"上"_qs + oneQuestion, ByteOrder::Little) << u"title:上"_qs + oneQuestionRead;
+    QTest::newRow("UTF-16LE without mark, title \xC4\x8D (U+010D)")
+        << utf16(u"č"_qs + oneQuestion, ByteOrder::Little, Mark::Without)
+        << u"title:č"_qs + oneQuestionRead;
+    QTest::newRow("UTF-16BE without mark, title \xD0\x8A (U+040A)")
+        << utf16(u"Њ"_qs + oneQuestion, ByteOrder::Big, Mark::Without)
+        << u"title:Њ"_qs + oneQuestionRead;
+    QTest::newRow("UTF-16LE without mark, title \xD0\x8D (U+040D)")
+        << utf16(u"Ѝ"_qs + oneQuestion, ByteOrder::Little, Mark::Without)
+        << u"title:Ѝ"_qs + oneQuestionRead;
+    QTest::newRow("UTF-16LE with mark, U+2E0A and an odd final byte")
+        << QByteArray("\xFF\xFE\x0A\x2E\x00", 5) << "title:\u2E0A\uFFFD\n" + pastEndAt(2);
     QTest::newRow("Windows-1251 starting with \"\xD1\x8F\xD1\x8E\" is not UTF-16")
         << QByteArray(
                "\xFF\xFE\xF2\xE5\xF1\xF2\r\n.\r\n\xC2\xEE\xEF\xF0\xEE\xF1\r\n.\r\n\xC4\xE0\r\n.1")
