@@ -98,7 +98,8 @@ CheckReport Checker::run()
             return absent;
         }
         if (stop.kind() == TestError::Kind::FileNotFound ||
-            stop.kind() == TestError::Kind::FileUnreadable)
+            stop.kind() == TestError::Kind::FileUnreadable ||
+            stop.kind() == TestError::Kind::FileChanged)
             return unreadablePath(m_report.shownName, stop.explanation());
         error(stop);
         m_report.stopped = true;

@@ -41,7 +41,7 @@ public:
     bool onlyBlanksRemain();
 
     // Throws fileChanged when the file was changed since it was opened.
-    void checkUnchanged() const { m_decoder.checkUnchanged(); }
+    void checkUnchanged() { m_decoder.checkUnchanged(); }
 
     const QString& path() const { return m_decoder.path(); }
     Encoding encoding() const { return m_decoder.encoding(); }

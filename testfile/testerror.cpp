@@ -166,9 +166,11 @@ TestError TestError::cannotReadOn(const QString& path)
 
 TestError TestError::fileChanged(const QString& path)
 {
-    return {Kind::FileUnreadable, fileOnly(path),
-            QStringLiteral("Файл теста изменился во время тестирования. Тест остановлен, чтобы не "
-                           "смешать вопросы двух версий файла. Запустите программу заново.")};
+    return {Kind::FileChanged, fileOnly(path),
+            QStringLiteral("Файл %1 изменили, пока шёл тест. Тест остановлен, чтобы не смешать "
+                           "вопросы старой и новой версий файла. Запустите программу заново: "
+                           "тест начнётся сначала.")
+                .arg(quotedName(path))};
 }
 
 TestError TestError::noWindows1251Decoder(const QString& path)
@@ -237,6 +239,8 @@ QString TestError::nameOf(Kind kind)
         return QStringLiteral("Файл не найден");
     case Kind::FileUnreadable:
         return QStringLiteral("Файл не читается");
+    case Kind::FileChanged:
+        return QStringLiteral("Файл теста изменился");
     case Kind::UnsupportedEncoding:
         return QStringLiteral("Неподдерживаемая кодировка");
     case Kind::InputPastEnd:

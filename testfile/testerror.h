@@ -35,7 +35,8 @@ class TestError {
 public:
     enum class Kind {
         FileNotFound,        // no "test.txt" in the working directory, nor one case variant
-        FileUnreadable,      // "test.txt" is there but cannot be read, or changed while read
+        FileUnreadable,      // "test.txt" is there but cannot be read
+        FileChanged,         // the file was changed while the test was read from it
         UnsupportedEncoding, // the file is in an encoding the reader does not take
         InputPastEnd,        // the file ended where more was expected
         TypeMismatch,        // an answer's score is not a digit
@@ -58,7 +59,7 @@ public:
     static TestError notARegularFile(const QString& path);
     static TestError cannotOpen(const QString& path);
     static TestError cannotReadOn(const QString& path);
-    // The file's size or modification time differs from what it was at open.
+    // The file no longer holds what it held when it was opened.
     static TestError fileChanged(const QString& path);
     static TestError noWindows1251Decoder(const QString& path);
 

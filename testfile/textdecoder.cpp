@@ -118,7 +118,8 @@ void TextDecoder::open(const QString& path)
     m_sniff = {};
     m_scanned = 0;
     m_path = openTestFile(m_file, path);
-    m_openedStamp = stampOf(m_file.handle());
+    m_stamp = stampOf(m_file.handle());
+    m_read = {};
     m_checked = std::chrono::steady_clock::now();
 }
 
@@ -128,17 +129,42 @@ void TextDecoder::close()
     m_raw = {};
 }
 
-void TextDecoder::checkUnchanged() const
+void TextDecoder::checkUnchanged()
 {
     if (std::chrono::steady_clock::now() - m_checked >= RecheckInterval)
         checkUnchangedNow();
 }
 
-void TextDecoder::checkUnchangedNow() const
+void TextDecoder::checkUnchangedNow()
 {
     m_checked = std::chrono::steady_clock::now();
-    if (m_file.isOpen() && stampOf(m_file.handle()) != m_openedStamp)
+    if (!m_file.isOpen())
+        return;
+    const FileStamp stamp = stampOf(m_file.handle());
+    if (stamp == m_stamp)
+        return;
+    if (stamp.size != m_stamp.size || !stillBeginsWithWhatWasRead())
         throw TestError::fileChanged(m_path);
+    m_stamp = stamp;
+}
+
+// Reads the bytes read so far once more, from the start, and goes back.
+bool TextDecoder::stillBeginsWithWhatWasRead()
+{
+    const qint64 position = m_file.pos();
+    ReadDigest again;
+    QByteArray block(m_blockSize, '\0');
+    bool readable = m_file.seek(0);
+    while (readable && again.size() < m_read.size()) {
+        const qint64 count =
+            m_file.read(block.data(), std::min<qint64>(m_blockSize, m_read.size() - again.size()));
+        readable = count > 0;
+        if (readable)
+            again.add(QByteArrayView(block.constData(), count));
+    }
+    if (!m_file.seek(position))
+        throw TestError::cannotReadOn(m_path);
+    return readable && again == m_read;
 }
 
 bool TextDecoder::finished() const
@@ -175,6 +201,7 @@ bool TextDecoder::readBlock()
     if (count < 0)
         throw TestError::cannotReadOn(m_path);
     m_raw.resize(kept + count);
+    m_read.add(QByteArrayView(m_raw).sliced(kept));
     checkUnchangedNow();
     if (count == 0)
         m_ended = true;

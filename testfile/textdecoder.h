@@ -2,6 +2,7 @@
 
 #include "encodingsniff.h"
 #include "filestamp.h"
+#include "readdigest.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -58,12 +59,17 @@ public:
     // most to the first byte that is not blank.
     bool restIsBlank();
 
-    // Throws fileChanged when the opened file's size or modification time is
-    // not what it was when it was opened. Every read of the file checks at
+    // Throws fileChanged when the opened file no longer holds what it held
+    // when it was opened: its size differs, or its modification time moved
+    // and the bytes read so far are not what it now begins with. A file only
+    // touched, or saved again with the same bytes, reads on; so does one
+    // changed beyond what was read at the same size, since all that is read
+    // from it then comes from one version. Every read of the file checks at
     // once; this check, made whenever the test reads on, looks at the file
     // at most once a millisecond: a person reading on always has it looked
     // at, and a program reading through a large test spends no time on it.
-    void checkUnchanged() const;
+    // The bytes are read again only when the time has moved.
+    void checkUnchanged();
 
     const QString& path() const { return m_path; }
     qsizetype blockSize() const { return m_blockSize; }
@@ -78,7 +84,8 @@ private:
         Decided,
     };
 
-    void checkUnchangedNow() const;
+    void checkUnchangedNow();
+    bool stillBeginsWithWhatWasRead();
     bool readBlock();
     void sniff();
     void decodeAscii(QString& text);
@@ -96,8 +103,9 @@ private:
     CtrlZ m_ctrlZ;
     QString m_path;
     QFile m_file;
-    FileStamp m_openedStamp;
-    mutable std::chrono::steady_clock::time_point m_checked;
+    FileStamp m_stamp; // at open, or when the file was last found unchanged
+    ReadDigest m_read; // every byte read from the file so far
+    std::chrono::steady_clock::time_point m_checked;
     Stage m_stage = Stage::Sniffing;
     Encoding m_encoding = Encoding::Undecided;
     LineEndings m_lineEndings = LineEndings::Undecided;

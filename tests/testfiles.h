@@ -70,13 +70,31 @@ inline QByteArray utf16(const QString& text, ByteOrder order, Mark mark = Mark::
     return bytes;
 }
 
-// How a test file is changed in place, as the same file with new contents.
-enum class Change { RewrittenLonger, RewrittenSameSize, Truncated };
+// How a test file is changed in place, as the same file with new contents,
+// or only made to look changed. Within one tick of the file system's clock
+// the time may stay the same; where a change must show in the time, a later
+// time is set, as the next tick would give.
+enum class Change {
+    RewrittenLonger,
+    RewrittenSameSize,
+    Truncated,
+    LastQuestionRewritten, // at the same size: "Question" of the last one becomes "Replaced"
+    Touched,
+    SavedWithSameBytes,
+};
 Q_DECLARE_METATYPE(Change)
+
+// Writes out what file holds, then sets its time past modified.
+inline void setLaterTime(QFile& file, const QDateTime& modified)
+{
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(modified.addSecs(2), QFileDevice::FileModificationTime));
+}
 
 inline void changeInPlace(const QString& path, Change how)
 {
     QFile file(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
     switch (how) {
     case Change::RewrittenLonger:
         // As `cat other > test.txt` does.
@@ -84,18 +102,39 @@ inline void changeInPlace(const QString& path, Change how)
         QVERIFY(file.write(questions(30'000).replace("Question", "Other")) > 0);
         break;
     case Change::RewrittenSameSize: {
-        // Within one tick of the file system's clock the time may stay the
-        // same; a later time is set, as the next tick would give.
         const qint64 size = file.size();
-        const QDateTime modified = QFileInfo(path).lastModified();
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.write(QByteArray(size, 'x'));
-        QVERIFY(file.setFileTime(modified.addSecs(2), QFileDevice::FileModificationTime));
+        setLaterTime(file, modified);
         break;
     }
     case Change::Truncated:
         QVERIFY(file.resize(file.size() / 2));
         break;
+    case Change::LastQuestionRewritten: {
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qsizetype last = file.readAll().lastIndexOf("Question");
+        QVERIFY(last >= 0);
+        QVERIFY(file.seek(last));
+        file.write("Replaced");
+        setLaterTime(file, modified);
+        break;
+    }
+    case Change::Touched:
+        // As `touch test.txt` does.
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        setLaterTime(file, modified);
+        break;
+    case Change::SavedWithSameBytes: {
+        // As an editor saving in place does.
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(file.resize(0));
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        setLaterTime(file, modified);
+        break;
+    }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "questionreader.h"
+#include "readdigest.h"
 #include "testfiles.h"
 #include "testreader.h"
 
@@ -82,7 +83,13 @@ private slots:
     void encodingIsReported();
     void changedFileStops_data();
     void changedFileStops();
+    void unchangedBytesReadOn_data();
+    void unchangedBytesReadOn();
+    void changeAfterTouchStops();
     void replacedFilePlaysOn();
+    void digestIsTheSameHoweverCut_data();
+    void digestIsTheSameHoweverCut();
+    void digestTellsEveryByte();
     void atEndConsumesNothing();
     void closeTwiceIsHarmless();
     void reportsMissingAndUnreadableFiles();
@@ -430,6 +437,36 @@ void TestReaderTest::changedFileStops_data()
             << count << Change::RewrittenSameSize;
         QTest::addRow("%d questions, truncated", count) << count << Change::Truncated;
     }
+    QTest::newRow("20 questions, all read, the last one rewritten at the same size")
+        << 20 << Change::LastQuestionRewritten;
+}
+
+// Reads the first question of the test at path, answers and all.
+static void readFirstQuestion(TestReader& reader, const QString& path)
+{
+    reader.open(path);
+    reader.readTitle();
+    reader.readIntro();
+    QCOMPARE(reader.readQuestionText(), u"Question 1 "_qs);
+    reader.readAnswer();
+    QVERIFY(reader.readAnswer().last);
+}
+
+// Reads on as the form does after an answer, and expects the "changed" error.
+static void expectChangedOnReadingOn(TestReader& reader, const QString& path)
+{
+    QTest::qSleep(5); // as a person reads on: the file is looked at once a millisecond at most
+    try {
+        if (!reader.atEnd())
+            reader.readQuestionText();
+        QFAIL("the changed file was read on");
+    } catch (const TestError& error) {
+        QCOMPARE(error.kind(), TestError::Kind::FileChanged);
+        QCOMPARE(error.name(), u"Файл теста изменился"_qs);
+        QCOMPARE(error.location().path, path);
+        QVERIFY2(error.description().contains(u"изменили, пока шёл тест"_qs),
+                 qPrintable(error.description()));
+    }
 }
 
 // A file changed in place after the first question: the next read stops
@@ -440,24 +477,65 @@ void TestReaderTest::changedFileStops()
     QFETCH(Change, how);
     TestFolder folder(questions(count));
     TestReader reader;
-    reader.open(folder.path());
-    reader.readTitle();
-    reader.readIntro();
-    QCOMPARE(reader.readQuestionText(), u"Question 1 "_qs);
+    readFirstQuestion(reader, folder.path());
+    changeInPlace(folder.path(), how);
+    expectChangedOnReadingOn(reader, folder.path());
+}
+
+void TestReaderTest::unchangedBytesReadOn_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Change>("how");
+    QTest::addColumn<QString>("lastQuestion");
+    for (const int count : {20, 20'000}) {
+        const QString last = QStringLiteral("Question %1 ").arg(count);
+        QTest::addRow("%d questions, touched", count) << count << Change::Touched << last;
+        QTest::addRow("%d questions, saved again with the same bytes", count)
+            << count << Change::SavedWithSameBytes << last;
+    }
+    // What was read is still what the file begins with, so the whole test
+    // comes from the file as it is now.
+    QTest::newRow("20,000 questions, the last one, not read yet, rewritten at the same size")
+        << 20'000 << Change::LastQuestionRewritten << u"Replaced 20000 "_qs;
+}
+
+// A file whose time moved while the bytes read from it stayed as they were
+// is read on to its end.
+void TestReaderTest::unchangedBytesReadOn()
+{
+    QFETCH(int, count);
+    QFETCH(Change, how);
+    QFETCH(QString, lastQuestion);
+    TestFolder folder(questions(count));
+    TestReader reader;
+    readFirstQuestion(reader, folder.path());
+    changeInPlace(folder.path(), how);
+    QTest::qSleep(5);
+    QString question;
+    int read = 1;
+    do {
+        question = reader.readQuestionText();
+        ++read;
+        reader.readAnswer();
+        QVERIFY(reader.readAnswer().last);
+    } while (!reader.atEnd());
+    QCOMPARE(read, count);
+    QCOMPARE(question, lastQuestion);
+}
+
+// A touch lets the test read on, and a change after it still stops it.
+void TestReaderTest::changeAfterTouchStops()
+{
+    TestFolder folder(questions(20));
+    TestReader reader;
+    readFirstQuestion(reader, folder.path());
+    changeInPlace(folder.path(), Change::Touched);
+    QTest::qSleep(5);
+    QCOMPARE(reader.readQuestionText(), u"Question 2 "_qs);
     reader.readAnswer();
     QVERIFY(reader.readAnswer().last);
-    changeInPlace(folder.path(), how);
-    QTest::qSleep(5); // as a person reads on: the file is looked at once a millisecond at most
-    try {
-        if (!reader.atEnd())
-            reader.readQuestionText();
-        QFAIL("the changed file was read on");
-    } catch (const TestError& error) {
-        QCOMPARE(error.kind(), TestError::Kind::FileUnreadable);
-        QCOMPARE(error.location().path, folder.path());
-        QVERIFY2(error.description().contains(u"Файл теста изменился во время тестирования"_qs),
-                 qPrintable(error.description()));
-    }
+    changeInPlace(folder.path(), Change::RewrittenSameSize);
+    expectChangedOnReadingOn(reader, folder.path());
 }
 
 // A file replaced by another, as by mv or an editor's atomic save: the file
@@ -477,6 +555,53 @@ void TestReaderTest::replacedFilePlaysOn()
         QVERIFY(reader.readAnswer().last);
     } while (!reader.atEnd());
     QCOMPARE(read, 20'000);
+}
+
+static ReadDigest digestOf(QByteArrayView bytes, qsizetype piece)
+{
+    ReadDigest digest;
+    for (qsizetype from = 0; from < bytes.size(); from += piece)
+        digest.add(bytes.sliced(from, std::min(piece, bytes.size() - from)));
+    return digest;
+}
+
+void TestReaderTest::digestIsTheSameHoweverCut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("x");
+    QTest::newRow("one short of a stripe") << QByteArray(31, 'a');
+    QTest::newRow("a stripe") << QByteArray(32, 'a');
+    QTest::newRow("a stripe and a byte") << QByteArray(33, 'a');
+    QTest::newRow("a test") << questions(30);
+}
+
+void TestReaderTest::digestIsTheSameHoweverCut()
+{
+    QFETCH(QByteArray, bytes);
+    const ReadDigest whole = digestOf(bytes, std::max<qsizetype>(bytes.size(), 1));
+    QCOMPARE(whole.size(), bytes.size());
+    for (const qsizetype piece : {1, 3, 7, 32, 33, 100}) {
+        QVERIFY2(digestOf(bytes, piece) == whole, qPrintable(QString::number(piece)));
+    }
+}
+
+// One byte changed anywhere, two words of a stripe swapped, or a byte more
+// or less: the digest differs.
+void TestReaderTest::digestTellsEveryByte()
+{
+    const QByteArray bytes = questions(3);
+    const ReadDigest digest = digestOf(bytes, 7);
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        QByteArray changed = bytes;
+        changed[at] = char(changed[at] ^ 0x01);
+        QVERIFY2(!(digestOf(changed, 7) == digest), qPrintable(QString::number(at)));
+    }
+    QByteArray swapped = bytes;
+    std::swap_ranges(swapped.begin(), swapped.begin() + 8, swapped.begin() + 8);
+    QVERIFY(!(digestOf(swapped, 7) == digest));
+    QVERIFY(!(digestOf(bytes.chopped(1), 7) == digest));
+    QVERIFY(!(digestOf(bytes + '\0', 7) == digest));
 }
 
 void TestReaderTest::atEndConsumesNothing()
