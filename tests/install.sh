@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build as an administrator and a packager would and checks the
 # result: the install rules put every program, entry, icon, page and sample
-# test in place; the Debian package passes lintian (apart from its recorded
-# override); and, unpacked into a scratch root, its menu entries validate and
+# test in place; the Debian package passes lintian, information tags included
+# (apart from its recorded overrides); and, unpacked into a scratch root, its menu entries validate and
 # each opens its own sample test in a real window, its icons have every size,
 # its software-centre data validate and its manual pages render cleanly.
 # Runs under an X server of its own (tools/with-xvfb.sh).
@@ -26,13 +26,18 @@ done < <(grep -v '^#' "$source/programs/programs.list")
 # expect_installed ROOT PREFIX: every file the programs need is under ROOT/PREFIX.
 expect_installed() {
     local root=$1 prefix=$2 i
-    local files=(bin/testcheck bin/povtorenie share/man/man1/testcheck.1.gz share/man/man1/povtorenie.1.gz
-        share/icons/hicolor/scalable/apps/chemistry-tests.svg)
+    local files=(bin/testcheck bin/povtorenie share/icons/hicolor/scalable/apps/chemistry-tests.svg)
+    for pages in share/man/man1 share/man/ru/man1; do
+        files+=("$pages/testcheck.1.gz" "$pages/povtorenie.1.gz")
+        for i in "${!names[@]}"; do
+            files+=("$pages/${names[$i]}.1.gz")
+        done
+    done
     for size in "${icon_sizes[@]}"; do
         files+=("share/icons/hicolor/${size}x$size/apps/chemistry-tests.png")
     done
     for i in "${!names[@]}"; do
-        files+=("bin/${names[$i]}" "share/applications/${names[$i]}.desktop" "share/man/man1/${names[$i]}.1.gz"
+        files+=("bin/${names[$i]}" "share/applications/${names[$i]}.desktop"
             "share/chemistry-tests/${topics[$i]}/test.txt")
     done
     for file in "${files[@]}"; do
@@ -60,10 +65,11 @@ if [ -z "$package" ]; then
     finish
     exit
 fi
-lintian --pedantic --show-overrides "$package" >"$work/lintian" 2>&1
+# Its information tags too: an override that is no longer used is one.
+lintian --pedantic --display-info --show-overrides "$package" >"$work/lintian" 2>&1
 grep -v 'running with root privileges' "$work/lintian" | sed 's/^/lintian: /'
-if grep -qE '^[EW]: ' "$work/lintian"; then
-    fail "lintian reports errors or warnings"
+if grep -qE '^[EWI]: ' "$work/lintian"; then
+    fail "lintian reports errors, warnings or information tags"
 fi
 grep -q '^O: .*file-name-in-PATH-is-not-ASCII \[usr/bin/' "$work/lintian" ||
     fail "lintian's override for the Cyrillic program name was not used"
@@ -152,13 +158,16 @@ for picture in "$source"/docs/variant-*.png; do
 done
 echo "ok: icons and software-centre data"
 
-# The manual pages: one for every program, each rendering without a warning.
-for program in "$root"/usr/bin/*; do
-    page="$root/usr/share/man/man1/$(basename "$program").1.gz"
-    [ -e "$page" ] || { fail "no manual page for $(basename "$program")"; continue; }
-    lexgrog "$page" >/dev/null || fail "lexgrog finds no NAME section in $(basename "$page")"
-    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+# The manual pages: one in English and one in Russian for every program, each
+# rendering without a warning.
+for pages in man1 ru/man1; do
+    for program in "$root"/usr/bin/*; do
+        page="$root/usr/share/man/$pages/$(basename "$program").1.gz"
+        [ -e "$page" ] || { fail "no manual page in $pages for $(basename "$program")"; continue; }
+        lexgrog "$page" >/dev/null || fail "lexgrog finds no NAME section in $pages/$(basename "$page")"
+        warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "$pages/$(basename "$page"): $warnings"
+    done
 done
 echo "ok: manual pages"
 
