@@ -36,8 +36,8 @@ BlockNames namesOf(BlockKind kind)
     case BlockKind::Answer:
         return {u"ожидался ответ", u"Ответ, который начинается в этой строке, не закончен",
                 u"Он должен",
-                u"строкой, которая начинается с «,» (будут ещё ответы) или «.» (последний "
-                u"ответ вопроса), а сразу за ней — цифра балла"};
+                u"строкой, которая начинается с «,» (если будут ещё ответы) или с «.» (если "
+                u"это последний ответ); сразу за этим знаком — цифра балла"};
     }
     return {};
 }
@@ -49,7 +49,7 @@ QString unfinishedText(BlockKind kind, bool started)
     const QString howToEnd = names.mustEnd % u" заканчиваться " % names.ending % u'.';
     if (!started)
         return u"Файл закончился, а здесь " % names.expected % u". " % howToEnd;
-    return names.unfinished % u": файл кончился раньше, чем встретилась строка окончания. " %
+    return names.unfinished % u": файл закончился раньше, чем встретилась строка окончания. " %
            howToEnd;
 }
 
@@ -101,8 +101,8 @@ TestError TestError::severalCaseVariants(const QString& path, const QStringList&
         shownNames << visibleText(name);
     return {Kind::FileNotFound, fileOnly(path),
             QStringLiteral("В папке, из которой запущена программа, нет файла %1, но есть файлы, "
-                           "чьи имена отличаются от него только большими и малыми буквами: «%2». "
-                           "Какой из них тест, неизвестно: оставьте в папке один из них.")
+                           "имена которых отличаются от него только заглавными и строчными "
+                           "буквами: «%2». Непонятно, какой из них тест: оставьте только один.")
                 .arg(quotedName(path), shownNames.join(QStringLiteral("», «")))};
 }
 
@@ -125,16 +125,16 @@ TestError TestError::linkLoop(const QString& path)
 TestError TestError::folderNotEnterable(const QString& path)
 {
     return {Kind::FileUnreadable, fileOnly(path),
-            QStringLiteral("В папку, где должен лежать %1, войти нельзя: у пользователя, "
-                           "запустившего программу, нет на это права.")
+            QStringLiteral("Папку, где должен лежать %1, открыть нельзя: у вашей учётной записи "
+                           "нет прав.")
                 .arg(quotedName(path))};
 }
 
 TestError TestError::fileNotReadable(const QString& path)
 {
     return {Kind::FileUnreadable, fileOnly(path),
-            QStringLiteral("Файл %1 есть, но у пользователя, запустившего программу, нет права "
-                           "читать его.")
+            QStringLiteral("Файл %1 есть, но открыть его нельзя: у вашей учётной записи нет "
+                           "прав на чтение.")
                 .arg(quotedName(path))};
 }
 
@@ -160,7 +160,7 @@ TestError TestError::cannotReadOn(const QString& path)
 {
     return {Kind::FileUnreadable, fileOnly(path),
             QStringLiteral("Файл %1 не удаётся дочитать: система сообщила об ошибке чтения "
-                           "(может быть, диск повреждён или отключён).")
+                           "(возможно, флешку вынули или диск повреждён).")
                 .arg(quotedName(path))};
 }
 
@@ -176,7 +176,7 @@ TestError TestError::fileChanged(const QString& path)
 TestError TestError::noWindows1251Decoder(const QString& path)
 {
     return {Kind::UnsupportedEncoding, fileOnly(path),
-            QStringLiteral("Эта сборка программы не умеет читать кодировку Windows-1251. "
+            QStringLiteral("Эта версия программы не читает файлы в кодировке Windows-1251. "
                            "Сохраните тест в кодировке UTF-8.")};
 }
 

@@ -124,16 +124,16 @@ printf 'Controls\r\n.\r\nq\r\n.\r\na\r\n,\0x\xE2\x80\xAEy\r\n' > "$work/controls
 
 expect "no test.txt in the working folder" "$work/empty" "Файл не найден" "нет файла «test.txt»"
 expect "test.txt is a folder" "$work/folder" "Файл не читается" "«test.txt» здесь — папка"
-expect "test.txt may not be read" "$work/locked" "Файл не читается" "нет права читать" \
+expect "test.txt may not be read" "$work/locked" "Файл не читается" "нет прав на чтение" \
     "${as_other_user[@]}"
 chmod 000 "$work/closed"
 if [ "$(id -u)" -eq 0 ]; then
-    expect "the folder may not be entered" "$work/closed" "Файл не читается" "войти нельзя" \
+    expect "the folder may not be entered" "$work/closed" "Файл не читается" "Папку, где должен лежать «test.txt», открыть нельзя" \
         "${as_other_user[@]}"
 else
     # $0 is the program's path inside sh.
     # shellcheck disable=SC2016
-    expect "the folder may not be entered" "$work/closed" "Файл не читается" "войти нельзя" \
+    expect "the folder may not be entered" "$work/closed" "Файл не читается" "Папку, где должен лежать «test.txt», открыть нельзя" \
         sh -c 'chmod 000 . && exec "$0"'
 fi
 chmod 755 "$work/closed"

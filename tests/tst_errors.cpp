@@ -186,7 +186,8 @@ void ErrorsTest::testFileIsFound_data()
         << QByteArrayList{"TEST.TXT", "test.txt"} << u"test.txt"_s << u"test.txt"_s << QString();
     QTest::newRow("two case variants: not found, both named")
         << QByteArrayList{"Test.txt", "TEST.TXT"} << u"error:FileNotFound@0"_s << u"test.txt"_s
-        << u"«TEST.TXT», «Test.txt»"_s;
+        << u"только заглавными и строчными буквами: «TEST.TXT», «Test.txt». Непонятно, какой "
+           "из них тест: оставьте только один."_s;
     QTest::newRow("a name that differs beyond case: not found")
         << QByteArrayList{"test.txt.bak", "TEST.TX", "tEst_txt"} << u"error:FileNotFound@0"_s
         << u"test.txt"_s << u"нет файла «test.txt»"_s;

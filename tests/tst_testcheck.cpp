@@ -618,8 +618,8 @@ void TestCheckTest::unreadableFileNamed()
     }
     const Run run = runTestcheck(dir.path(), {u"locked.txt"_qs}, {}, wrapper);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.err, u"locked.txt: ошибка: Файл «locked.txt» есть, но у пользователя, "
-                      "запустившего программу, нет права читать его.\n"_qs);
+    QCOMPARE(run.err, u"locked.txt: ошибка: Файл «locked.txt» есть, но открыть его нельзя: у "
+                      "вашей учётной записи нет прав на чтение.\n"_qs);
 }
 
 QTEST_MAIN(TestCheckTest)
