@@ -27,7 +27,6 @@ struct TestSummary {
 // a terminal: the output decides that.
 struct CheckReport {
     QString shownName;                  // the file as the command line names it
-    std::optional<QString> copiedTo;    // the copy that was read in its place
     std::optional<QString> pathProblem; // why there is no test file to read
     bool fileAbsent = false;            // no file of that name, in any case of its letters
     std::optional<TestSummary> summary; // when the file was read to its end

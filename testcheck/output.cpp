@@ -2,8 +2,6 @@
 
 #include "visibletext.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <limits>
 
@@ -21,10 +19,19 @@ QString findingLine(const QString& shownName, int line, Severity severity, QStri
     return found + text.toString() + u'\n';
 }
 
-QString errorLine(const CheckReport& report, const TestError& error)
+// An error's finding line, then the line it quotes from the file, if any.
+QString errorLines(const CheckReport& report, const TestError& error)
 {
-    return findingLine(report.shownName, error.location().lineNumber, Severity::Error,
-                       error.name() + QStringLiteral(": ") + error.explanation());
+    const Location& where = error.location();
+    QString lines = findingLine(report.shownName, where.lineNumber, Severity::Error,
+                                error.name() + QStringLiteral(". ") + error.explanation());
+    if (where.line) {
+        const bool cut = where.lineLength > where.line->size();
+        lines += QStringLiteral("    «") +
+                 visibleText(*where.line, cut ? TextCut::Opening : TextCut::Whole) +
+                 QStringLiteral("»\n");
+    }
+    return lines;
 }
 
 QString encodingName(TestReader::Encoding encoding)
@@ -70,16 +77,6 @@ QString summaryText(const TestSummary& summary)
            lineEndingsText(summary.lineEndings) + u'\n';
 }
 
-// An error's own report, naming the file as the command line did where a
-// copy was read in its place.
-QString errorDetails(const CheckReport& report, const TestError& error)
-{
-    QString details = error.description();
-    if (report.copiedTo)
-        details.replace(QDir::toNativeSeparators(*report.copiedTo), report.shownName);
-    return details + u'\n';
-}
-
 } // namespace
 
 PrintedReport printReport(const CheckReport& report, OutputMode mode)
@@ -95,7 +92,7 @@ PrintedReport printReport(const CheckReport& report, OutputMode mode)
         // One list in file order; a finding about the file as a whole goes last.
         QList<std::pair<int, QString>> lines;
         for (const TestError& error : report.errors)
-            lines.append({error.location().lineNumber, errorLine(report, error)});
+            lines.append({error.location().lineNumber, errorLines(report, error)});
         for (const Warning& warning : report.warnings)
             lines.append({warning.line, findingLine(report.shownName, warning.line,
                                                     Severity::Warning, warning.text)});
@@ -113,9 +110,11 @@ PrintedReport printReport(const CheckReport& report, OutputMode mode)
     for (const Warning& warning : report.warnings)
         printed.out += findingLine(report.shownName, warning.line, Severity::Warning, warning.text);
     for (const TestError& error : report.errors)
-        printed.err += errorDetails(report, error) + errorLine(report, error) + u'\n';
+        printed.err += errorLines(report, error);
     if (report.stopped)
-        printed.err += QStringLiteral("Проверка остановлена: дальше файл прочитать нельзя.\n");
+        printed.err += QStringLiteral("Проверка остановлена на этой ошибке. Исправьте её и "
+                                      "запустите testcheck снова: дальше могут быть другие "
+                                      "ошибки.\n");
     return printed;
 }
 

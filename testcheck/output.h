@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// How much of a report is printed: everything, or only the one-line
-// findings (and, at the end, the counts).
+// How much of a report is printed: everything, or only the findings (and,
+// at the end, the counts).
 enum class OutputMode { Full, Brief };
 
 // A report as printed: what goes to standard output and to standard error.
@@ -14,13 +14,14 @@ struct PrintedReport {
     QString err;
 };
 
-// The report in the chosen mode. Every finding is one line that editors and
-// CI jump from, "FILE:LINE: ошибка: …" or "FILE:LINE: предупреждение: …"
-// (without ":LINE" for the file as a whole). The full mode prints a summary
-// of a good file and every error's own report before its line, warnings on
+// The report in the chosen mode. Every finding is printed once, as one line
+// that editors and CI jump from, "FILE:LINE: ошибка: …" or
+// "FILE:LINE: предупреждение: …" (without ":LINE" for the file as a whole);
+// an error is followed by the line it quotes, indented. The full mode prints
+// a summary of a file read to its end, then the findings: warnings on
 // standard output and errors on standard error; the brief mode prints the
-// finding lines alone, all on standard output. Text from the file is printed
-// as read, with control characters made visible; nothing is substituted in it.
+// findings alone, all on standard output. Text from the file is printed as
+// read, made visible as visibleText does; nothing is substituted in it.
 PrintedReport printReport(const CheckReport& report, OutputMode mode);
 
 // The findings of all files checked, counted for the last line.

@@ -32,9 +32,7 @@ CheckReport checkStandardInput()
                                       copy.errorString());
     }
     copy.close();
-    CheckReport report = checkTest(copy.fileName(), StandardInputName);
-    report.copiedTo = copy.fileName();
-    return report;
+    return checkTest(copy.fileName(), StandardInputName);
 }
 
 // The file at path, read by the programs' own reader: it names in Russian

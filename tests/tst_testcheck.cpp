@@ -145,34 +145,28 @@ void TestCheckTest::reports_data()
         << QByteArray(
                "T\r\n.\r\nq\r\n.\r\na\r\n,x\r\n,1\r\n,2\r\n,3\r\nb\r\n.4\r\nq2\r\n.\r\n.\r\n")
         << 1 << QStringList{"Вопросов: 2", "Ответов в вопросах: 5, 1"}
-        << QStringList{"Несоответствие типа\n",
-                       "Строка 6: «,x»",
+        << QStringList{"test.txt:6: ошибка: Несоответствие типа. ",
                        "цифра балла",
-                       "test.txt:6: ошибка: Несоответствие типа: ",
-                       "Индекс вне диапазона\n",
-                       "Строка 11: «.4»",
-                       "test.txt:11: ошибка: Индекс вне диапазона: ",
-                       "Несоответствие типа\n",
-                       "Строка 14: «.»",
-                       "test.txt:14: ошибка: Несоответствие типа: "};
+                       "\n    «,x»\n",
+                       "test.txt:11: ошибка: Индекс вне диапазона. ",
+                       "\n    «.4»\n",
+                       "test.txt:14: ошибка: Несоответствие типа. ",
+                       "\n    «.»\n"};
     QTest::newRow("an unfinished answer stops the check")
         << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,x\r\nb\r\n") << 1 << QStringList{}
-        << QStringList{"Несоответствие типа\n",
-                       "Строка 6",
-                       "Чтение за концом файла\n",
-                       "Строка 7",
-                       "test.txt:7: ошибка: Чтение за концом файла: ",
-                       "Проверка остановлена"};
+        << QStringList{"test.txt:6: ошибка: Несоответствие типа. ",
+                       "test.txt:7: ошибка: Чтение за концом файла. ",
+                       "Проверка остановлена на этой ошибке."};
     QTest::newRow("text after the last question")
         << QByteArray("T\r\n.\r\nq\r\n.\r\n.1\r\n\r\nmore\r\n") << 1 << QStringList{}
-        << QStringList{"Чтение за концом файла\n", "Строка 7"};
+        << QStringList{"test.txt:7: ошибка: Чтение за концом файла. "};
     QTest::newRow("total past the counter")
         << QByteArray("T\r\n.\r\n") + QByteArray("q\r\n.\r\na\r\n.9\r\n").repeated(3641) << 0
         << QStringList{"Наибольшая возможная сумма баллов: 32769",
                        "test.txt: предупреждение: наибольшая сумма баллов 32769 больше 32767"}
         << QStringList{};
     QTest::newRow("empty file") << QByteArray() << 1 << QStringList{}
-                                << QStringList{"Чтение за концом файла\n", "Строка 1"};
+                                << QStringList{"test.txt:1: ошибка: Чтение за концом файла. "};
 }
 
 void TestCheckTest::reports()
@@ -372,10 +366,12 @@ void TestCheckTest::errorReportsWhole_data()
     const QString explanation = TestError::scoreNotADigit({}).explanation();
     QTest::newRow("a NUL in the quoted line")
         << QByteArray(",x\0y", 4)
-        << QStringList{"Строка 6: «,x␀y»\n", explanation,
-                       "test.txt:6: ошибка: Несоответствие типа: " + explanation + "\n"};
+        << QStringList{"test.txt:6: ошибка: Несоответствие типа. " + explanation +
+                       "\n    «,x␀y»\n"};
     QTest::newRow("\"%1\" in the quoted line")
-        << QByteArray(",%1%2") << QStringList{"Строка 6: «,%1%2»\n", explanation, "test.txt:6: "};
+        << QByteArray(",%1%2")
+        << QStringList{"test.txt:6: ошибка: Несоответствие типа. " + explanation +
+                       "\n    «,%1%2»\n"};
 }
 
 void TestCheckTest::errorReportsWhole()
@@ -387,6 +383,7 @@ void TestCheckTest::errorReportsWhole()
     const Run run = runTestcheck(folder.folder(), {});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(inOrder(run.err, err), qPrintable(run.err));
+    QCOMPARE((run.out + run.err).count(TestError::scoreNotADigit({}).explanation()), 1);
     QVERIFY2(run.out.endsWith(u"Итого: файлов 1, ошибок 1, предупреждений 0.\n"),
              qPrintable(run.out));
 }
@@ -450,9 +447,7 @@ void TestCheckTest::commandLine_data()
         << QStringList{"Тест: Good test\n", "Файл: bad.txt\n", "Файл: warn.txt\n",
                        "warn.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста",
                        "Итого: файлов 3, ошибок 1, предупреждений 1.\n"}
-        << QStringList{"Несоответствие типа\n", "Строка 6: «,x»",
-                       "bad.txt:6: ошибка: Несоответствие типа: "}
-        << "";
+        << QStringList{"bad.txt:6: ошибка: Несоответствие типа. ", "\n    «,x»\n"} << "";
     QTest::newRow("a missing path among good ones: status 2")
         << QStringList{"good", "nope.txt", "test.txt"} << none << 2
         << QStringList{"Файл: good/test.txt\n", "Файл: test.txt\n",
@@ -463,8 +458,7 @@ void TestCheckTest::commandLine_data()
         << QStringList{"Файл: <stdin>\n", "Тест: Piped test\n"} << QStringList{} << "";
     QTest::newRow("standard input with an error: named <stdin> in every line")
         << QStringList{"-"} << QByteArray("T\n.\nq\n.\na\n,x\nb\n.1\n") << 1
-        << QStringList{"Файл: <stdin>\n"}
-        << QStringList{"Файл: <stdin>\n", "Строка 6: «,x»\n", "<stdin>:6: ошибка: "}
+        << QStringList{"Файл: <stdin>\n"} << QStringList{"<stdin>:6: ошибка: ", "\n    «,x»\n"}
         << QDir::toNativeSeparators(QDir::tempPath());
     QTest::newRow("standard input among files")
         << QStringList{"bad.txt", "-", "good"} << QByteArray("Piped test\n.\nq\n.\na\n.1\n") << 1
@@ -476,7 +470,8 @@ void TestCheckTest::commandLine_data()
         << QStringList{"Файл: -dash.txt\n", "Тест: Dash test\n"} << QStringList{} << "";
     QTest::newRow("--brief: finding lines and the counts only")
         << QStringList{"--brief", "good", "bad.txt", "warn.txt"} << none << 1
-        << QStringList{"bad.txt:6: ошибка: Несоответствие типа: ", "warn.txt:5: предупреждение: ",
+        << QStringList{"bad.txt:6: ошибка: Несоответствие типа. ", "\n    «,x»\n",
+                       "warn.txt:5: предупреждение: ",
                        "Итого: файлов 3, ошибок 1, предупреждений 1.\n"}
         << QStringList{} << "Тест:";
 }
@@ -583,16 +578,18 @@ void TestCheckTest::briefPrintsFindingLines()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err, QString());
     const QString notADigit = TestError::scoreNotADigit({}).explanation();
-    QCOMPARE(run.out, u"bad.txt:6: ошибка: Несоответствие типа: "_qs + notADigit +
-                          u"\n<stdin>:3: предупреждение: все ответы вопроса 1 стоят 0 баллов.\n"
-                          "<stdin>:6: ошибка: Несоответствие типа: "_qs +
-                          notADigit +
-                          u"\nwarn.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста: его не "
-                          "покажут, выбрать его нельзя.\n"
-                          "nope.txt: ошибка: нет такого файла или папки\n"
-                          "Итого: файлов 5, ошибок 3, предупреждений 2.\n"_qs);
+    QCOMPARE(run.out,
+             u"bad.txt:6: ошибка: Несоответствие типа. "_qs + notADigit +
+                 u"\n    «,x»\n<stdin>:3: предупреждение: все ответы вопроса 1 стоят 0 баллов.\n"
+                 "<stdin>:6: ошибка: Несоответствие типа. "_qs +
+                 notADigit +
+                 u"\n    «.x»\nwarn.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста: его не "
+                 "покажут, выбрать его нельзя.\n"
+                 "nope.txt: ошибка: нет такого файла или папки\n"
+                 "Итого: файлов 5, ошибок 3, предупреждений 2.\n"_qs);
+    // A finding's line, or the line an error quotes under it.
     static const QRegularExpression finding(
-        QStringLiteral("^[^:]+(:[0-9]+)?: (ошибка|предупреждение): [^\\n]+$"));
+        QStringLiteral("^([^:]+(:[0-9]+)?: (ошибка|предупреждение): [^\\n]+|    «[^\\n]*»)$"));
     const QStringList lines = run.out.trimmed().split(u'\n');
     for (const QString& line : lines.first(lines.size() - 1))
         QVERIFY2(finding.match(line).hasMatch(), qPrintable(line));
