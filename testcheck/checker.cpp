@@ -215,9 +215,10 @@ void Checker::noteSilentLosses()
     for (const LostCharacter& lost : losses.questionMarks)
         warn(lost.line,
              partAt(lost.line) + QStringLiteral(": «") + visibleText(lost.word) +
-                 QStringLiteral("» — знак «?» между буквами. Так сохраняется в Windows-1251 "
-                                "знак, которого в этой кодировке нет (например, «₃» в "
-                                "«CH₃OH»). Проверьте, что здесь было."));
+                 QStringLiteral("» — знак «?» там, где, скорее всего, стоял другой знак. Так "
+                                "сохраняется в Windows-1251 знак, которого в этой кодировке "
+                                "нет (например, «₃» в «CH₃OH»). Впишите пропавший знак заново "
+                                "и сохраните файл в UTF-8."));
     if (losses.dropped)
         warn(losses.dropped->line, droppedText(*losses.dropped));
 }

@@ -21,18 +21,51 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'?';
 }
 
-// The word around the first run of "?" that stands between two letters.
+bool isLatinUpper(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+bool isLatinLower(QChar c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
+// Whether text, up to a "?", is written as a chemical formula: element
+// symbols (a Latin capital, maybe a small letter), each maybe with digits,
+// as "CH", "H2O" or "NaCl". A "?" right after one is a lost subscript or
+// charge, "CH?" for "CH₄", not a question about a word.
+bool endsFormula(QStringView word)
+{
+    if (word.isEmpty() || !isLatinUpper(word.front()))
+        return false;
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        const QChar c = word[i];
+        const bool symbolLetter = isLatinLower(c) && isLatinUpper(word[i - 1]);
+        if (!isLatinUpper(c) && !symbolLetter && !c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// The word around the first run of "?" that stands between two letters or
+// right after a formula.
 std::optional<QString> wordWithLostCharacter(QStringView text)
 {
-    for (qsizetype i = text.indexOf(u'?'); i > 0; i = text.indexOf(u'?', i)) {
+    for (qsizetype i = text.indexOf(u'?'); i >= 0; i = text.indexOf(u'?', i)) {
         qsizetype end = i;
         while (end < text.size() && text[end] == u'?')
             ++end;
-        if (end < text.size() && text[i - 1].isLetter() && text[end].isLetter()) {
-            qsizetype from = i - 1;
-            while (from > 0 && i - from < WordReach && isWordCharacter(text[from - 1]))
-                --from;
-            qsizetype to = end + 1;
+        qsizetype from = i;
+        while (from > 0 && isWordCharacter(text[from - 1]) && text[from - 1] != u'?')
+            --from;
+        const bool betweenLetters =
+            i > 0 && end < text.size() && text[i - 1].isLetter() && text[end].isLetter();
+        const bool afterFormula = (end == text.size() || !text[end].isLetterOrNumber()) &&
+                                  endsFormula(text.sliced(from, i - from));
+        if (betweenLetters || afterFormula) {
+            from = std::max(from, i - WordReach);
+            qsizetype to = end;
             while (to < text.size() && to - end < WordReach && isWordCharacter(text[to]))
                 ++to;
             return text.sliced(from, to - from).toString();

@@ -28,8 +28,9 @@ struct Losses {
 // Reads a test file's lines once more, as the reader splits and decodes
 // them but reading on past a Ctrl-Z, for what reading loses without a word:
 // bytes the file's encoding lacks (shown as U+FFFD), a "?" between two
-// letters where the reader took the file for Windows-1251 or plain ASCII
-// (what saving in Windows-1251 makes of a character the code page lacks),
+// letters or right after a chemical formula where the reader took the file
+// for Windows-1251 or plain ASCII (what saving in Windows-1251 makes of a
+// character the code page lacks),
 // and text after a Ctrl-Z. It holds one line at a time and does not check
 // structure. Throws what opening or reading the file throws.
 Losses findLosses(const QString& path, TestReader::Encoding readerEncoding);

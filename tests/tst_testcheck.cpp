@@ -252,13 +252,25 @@ void TestCheckTest::silentLosses_data()
     // A "?" between letters is what Windows-1251 makes of a character it lacks.
     QTest::newRow("\"?\" in the second line of a question, twice: once, at that line")
         << test1251 + "\xE2\xEE\xE4\xE0\r\nCH?OH \xE8 H?O\r\n\xEA\xEE\xED\xE5\xF6\r\n.\r\na\r\n.1"
-        << 0 << QStringList{"4|текст вопроса 1: «CH?OH» — знак «?» между буквами"};
+        << 0 << QStringList{"4|текст вопроса 1: «CH?OH» — знак «?» там, где"};
     QTest::newRow("\"?\" in the title and in an answer")
         << QByteArray("H?O \xF2\xE5\xF1\xF2\r\n.\r\nq\r\n.\r\nx\r\n\xE0?\xE1\r\n.1\r\n") << 0
         << QStringList{"1|название: «H?O»", "6|ответ 1 вопроса 1: «а?б»"};
     QTest::newRow("a run of \"?\" between letters")
         << test1251 + "q\r\n.\r\nCH??OH\r\n.1\r\n"
         << 0 << QStringList{"5|ответ 1 вопроса 1: «CH??OH»"};
+    QTest::newRow("\"?\" between letters in a line that begins with \"?\"")
+        << test1251 + "q\r\n.\r\n?a a?b\r\n.1\r\n"
+        << 0 << QStringList{"5|ответ 1 вопроса 1: «a?b»"};
+    QTest::newRow("\"?\" right after a formula: a lost subscript")
+        << test1251 + "\xCC\xE5\xF2\xE0\xED CH?\r\n.\r\na\r\n.1\r\n"
+        << 0 << QStringList{"3|текст вопроса 1: «CH?»"};
+    QTest::newRow("\"??\" right after a formula with digits, before a comma")
+        << test1251 + "q\r\n.\r\nH2SO??, NaCl\r\n.1\r\n"
+        << 0 << QStringList{"5|ответ 1 вопроса 1: «H2SO??»"};
+    QTest::newRow("\"?\" after a word that is no formula")
+        << test1251 + "Why? Is it so? Or Hello? Ok\r\n.\r\na\r\n.1\r\n"
+        << 0 << QStringList{};
     QTest::newRow("\"?\" not between two letters")
         << test1251 + "Why? Yes\r\n?x x? 5?3 a ?b\r\n.\r\na\r\n.1\r\n"
         << 0 << QStringList{};
