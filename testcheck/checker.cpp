@@ -6,7 +6,6 @@
 #include "visibletext.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -56,6 +55,14 @@ QString droppedText(const DroppedText& dropped)
            lost + QStringLiteral(". Удалите этот знак.");
 }
 
+// A loss found by reading the lines again, worded once the part of the test
+// that holds its line is known.
+struct PendingLoss {
+    int line;
+    QString rest;               // what follows the part's name
+    bool lostCharacter = false; // a "?" that matters in an 8-bit file only
+};
+
 class Checker {
 public:
     Checker(const QString& path, const QString& shownName)
@@ -67,25 +74,30 @@ public:
     CheckReport run();
 
 private:
+    void findSilentLosses();
     void read();
     void checkQuestion(const QuestionText& question, QuestionReader& questions);
-    void notePart(Part part) { m_parts << part; }
-    void warn(int line, const QString& text) { m_report.warnings << Warning{line, text}; }
-    void error(const TestError& error) { m_report.errors << error; }
-    void noteSilentLosses();
-    QString partAt(int line) const;
+    void notePart(const Part& part);
+    void warn(int line, const QString& text);
+    void error(const TestError& error);
 
     QString m_path;
     TestReader m_reader;
     CheckReport m_report;
     TestSummary m_summary;
-    bool m_opened = false;
     bool m_tooManyQuestions = false;
-    QList<Part> m_parts; // in file order
+    void nameLoss(const PendingLoss& loss, const QString& part);
+
+    QList<PendingLoss> m_losses; // by line
+    qsizetype m_nextLoss = 0;    // the first whose part is still to come
+    QList<Warning> m_lostCharacters;
+    long long m_lostCharactersNotKept = 0;
+    QList<Warning> m_aboutFile;
 };
 
 CheckReport Checker::run()
 {
+    findSilentLosses();
     try {
         read();
         m_report.summary = m_summary;
@@ -104,22 +116,62 @@ CheckReport Checker::run()
         error(stop);
         m_report.stopped = true;
     }
+    const TestReader::Encoding encoding = m_reader.encoding();
     m_reader.close();
-    noteSilentLosses();
-    std::ranges::stable_sort(m_report.warnings, {}, [](const Warning& w) {
-        return w.line > 0 ? w.line : std::numeric_limits<int>::max();
-    });
+    for (; m_nextLoss < m_losses.size(); ++m_nextLoss) // past the parts read
+        nameLoss(m_losses[m_nextLoss], QStringLiteral("строка"));
+    if (encoding == TestReader::Encoding::Windows1251 ||
+        encoding == TestReader::Encoding::Undecided) {
+        for (const Warning& lost : std::as_const(m_lostCharacters))
+            warn(lost.line, lost.text);
+        m_report.warningCount += m_lostCharactersNotKept;
+    }
+    QList<Warning>& warnings = m_report.warnings;
+    std::ranges::stable_sort(warnings, {}, &Warning::line);
+    if (warnings.size() > KeptFindings)
+        warnings.resize(KeptFindings);
+    warnings += m_aboutFile;
     return m_report;
 }
 
+// Reads the lines once before the structure, so that each loss is named
+// after its part as the parts go by.
+void Checker::findSilentLosses()
+{
+    Losses losses;
+    try {
+        losses = findLosses(m_path, KeptFindings);
+    } catch (const TestError&) {
+        return; // reading the test meets and reports what stops it
+    }
+    for (int line : std::as_const(losses.unassignedLines))
+        m_losses << PendingLoss{line, QStringLiteral(" содержит байты, которых нет в кодировке "
+                                                     "файла (показаны как «\uFFFD»).")};
+    for (const LostCharacter& lost : std::as_const(losses.questionMarks))
+        m_losses << PendingLoss{
+            lost.line,
+            QStringLiteral(": «") + visibleText(lost.word) +
+                QStringLiteral("» — знак «?» там, где, скорее всего, стоял другой знак. Так "
+                               "сохраняется в Windows-1251 знак, которого в этой кодировке "
+                               "нет (например, «₃» в «CH₃OH»). Впишите пропавший знак заново "
+                               "и сохраните файл в UTF-8."),
+            true};
+    std::ranges::stable_sort(m_losses, {}, &PendingLoss::line);
+    // Those not kept are counted all the same.
+    m_report.warningCount += losses.unassignedCount - losses.unassignedLines.size();
+    m_lostCharactersNotKept = losses.questionMarkCount - losses.questionMarks.size();
+    if (losses.dropped)
+        warn(losses.dropped->line, droppedText(*losses.dropped));
+}
 void Checker::read()
 {
     m_reader.open(m_path);
-    m_opened = true;
-    m_summary.title = m_reader.readTitle();
+    const Location title = quoteLine(m_path, 1, m_reader.readTitle());
+    m_summary.title = *title.line;
+    m_summary.titleLength = title.lineLength;
     notePart({1, Part::Kind::Title});
     m_reader.readIntro();
-    notePart({m_reader.location().lineNumber, Part::Kind::Intro});
+    notePart({m_reader.lineNumber(), Part::Kind::Intro});
     QuestionReader questions(m_reader);
     while (const std::optional<QuestionText> question = questions.nextQuestion())
         checkQuestion(*question, questions);
@@ -129,9 +181,11 @@ void Checker::read()
     if (m_summary.bestTotal > MaxTotalScore)
         warn(0, QStringLiteral("наибольшая сумма баллов ") + QString::number(m_summary.bestTotal) +
                     QStringLiteral(" больше ") + QString::number(MaxTotalScore) +
-                    QStringLiteral(": у ученика, который её наберёт, программа остановится с "
-                                   "ошибкой «") +
-                    TestError::nameOf(TestError::Kind::Overflow) + QStringLiteral("»."));
+                    QStringLiteral(": у ученика, набравшего больше ") +
+                    QString::number(MaxTotalScore) +
+                    QStringLiteral(" баллов, программа остановится с ошибкой «") +
+                    TestError::nameOf(TestError::Kind::Overflow) +
+                    QStringLiteral("». Уменьшите баллы."));
 }
 
 void Checker::checkQuestion(const QuestionText& question, QuestionReader& questions)
@@ -154,7 +208,7 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
     int bestScore = 0;
     bool anyShown = false;
     bool anyScores = false;
-    QSet<QString> shownTexts;
+    QList<QString> shownTexts; // of the answers a program stores
     while (const std::optional<QuestionAnswer> read = questions.nextAnswer()) {
         const Answer& answer = read->answer;
         answers = read->number;
@@ -181,10 +235,11 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
         }
         anyShown = true;
         bestScore = std::max(bestScore, int(score.value_or(0)));
-        if (shownTexts.contains(answer.text))
+        if (const qsizetype same = shownTexts.indexOf(answer.text); same >= 0)
             warn(ending.lineNumber, QStringLiteral("ответ ") + answerName +
-                                        QStringLiteral(" повторяет текст другого ответа."));
-        shownTexts.insert(answer.text);
+                                        QStringLiteral(" совпадает с ответом ") +
+                                        QString::number(same + 1) + u'.');
+        shownTexts << answer.text;
     }
 
     if (!anyShown)
@@ -194,50 +249,68 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
     else if (!anyScores)
         warn(start,
              QStringLiteral("все ответы ") + questionName + QStringLiteral(" стоят 0 баллов."));
-    m_summary.answerCounts << answers;
+    m_summary.addQuestion(answers);
     m_summary.bestTotal += bestScore;
 }
 
-void Checker::noteSilentLosses()
+// Names the losses in part's lines.
+void Checker::notePart(const Part& part)
 {
-    if (!m_opened)
-        return;
-    Losses losses;
-    try {
-        losses = findLosses(m_path, m_reader.encoding());
-    } catch (const TestError&) {
-        return; // reading the test has already met and reported what stops it
-    }
-    for (int line : losses.unassignedLines)
-        warn(line, partAt(line) +
-                       QStringLiteral(" содержит байты, которых нет в кодировке файла (показаны "
-                                      "как «\uFFFD»)."));
-    for (const LostCharacter& lost : losses.questionMarks)
-        warn(lost.line,
-             partAt(lost.line) + QStringLiteral(": «") + visibleText(lost.word) +
-                 QStringLiteral("» — знак «?» там, где, скорее всего, стоял другой знак. Так "
-                                "сохраняется в Windows-1251 знак, которого в этой кодировке "
-                                "нет (например, «₃» в «CH₃OH»). Впишите пропавший знак заново "
-                                "и сохраните файл в UTF-8."));
-    if (losses.dropped)
-        warn(losses.dropped->line, droppedText(*losses.dropped));
+    for (; m_nextLoss < m_losses.size() && m_losses[m_nextLoss].line <= part.lastLine; ++m_nextLoss)
+        nameLoss(m_losses[m_nextLoss], nameOf(part));
 }
 
-// The part of the test that holds line, or "строка" for a line past the
-// parts read.
-QString Checker::partAt(int line) const
+void Checker::nameLoss(const PendingLoss& loss, const QString& part)
 {
-    const auto part = std::ranges::lower_bound(m_parts, line, {}, &Part::lastLine);
-    return part == m_parts.end() ? QStringLiteral("строка") : nameOf(*part);
+    if (loss.lostCharacter)
+        m_lostCharacters << Warning{loss.line, part + loss.rest};
+    else
+        warn(loss.line, part + loss.rest);
+}
+
+// Keeps the first warnings by line; they come nearly in line order.
+void Checker::warn(int line, const QString& text)
+{
+    ++m_report.warningCount;
+    if (line == 0) {
+        m_aboutFile << Warning{line, text};
+        return;
+    }
+    QList<Warning>& warnings = m_report.warnings;
+    warnings << Warning{line, text};
+    if (warnings.size() > 2 * KeptFindings) {
+        std::ranges::stable_sort(warnings, {}, &Warning::line);
+        warnings.resize(KeptFindings);
+    }
+}
+
+void Checker::error(const TestError& error)
+{
+    if (m_report.errorCount++ < KeptFindings)
+        m_report.errors << error;
 }
 
 } // namespace
+
+void TestSummary::addQuestion(int answers)
+{
+    ++questions;
+    if (questionsInRuns + 1 < questions)
+        return; // a question before this one is in no run kept
+    if (!answerRuns.isEmpty() && answerRuns.back().answers == answers)
+        ++answerRuns.back().questions;
+    else if (answerRuns.size() < KeptAnswerRuns)
+        answerRuns << AnswerCountRun{answers, 1};
+    else
+        return;
+    ++questionsInRuns;
+}
 
 int CheckReport::exitStatus() const
 {
     if (pathProblem)
         return 2;
-    return errors.isEmpty() ? 0 : 1;
+    return errorCount == 0 ? 0 : 1;
 }
 
 CheckReport checkTest(const QString& path, const QString& shownName)

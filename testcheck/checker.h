@@ -14,13 +14,29 @@ struct Warning {
     QString text; // one line, in the checker's words
 };
 
+// How many of a kind a report keeps and prints: the first ones, so that a
+// report stays a few kilobytes and its memory does not grow with the file.
+inline constexpr int KeptFindings = 12;   // errors, and warnings, of one file
+inline constexpr int KeptAnswerRuns = 16; // runs of the summary's answer counts
+
+// Questions in a row with the same number of answers.
+struct AnswerCountRun {
+    int answers = 0;
+    long long questions = 0;
+};
+
 // What a test holds, for the summary of a file read to its end.
 struct TestSummary {
-    QString title;           // exactly as read
-    QList<int> answerCounts; // one entry per question
+    QString title;             // its opening, QuotedLength characters at most
+    qsizetype titleLength = 0; // the whole title's length
+    long long questions = 0;
+    QList<AnswerCountRun> answerRuns; // in file order, the first KeptAnswerRuns runs
+    long long questionsInRuns = 0;    // the questions those runs hold
     long long bestTotal = 0;
     TestReader::Encoding encoding = TestReader::Encoding::Undecided;
     TestReader::LineEndingCounts lineEndings;
+
+    void addQuestion(int answers);
 };
 
 // What checking one file found. It holds the findings, not their wording on
@@ -30,9 +46,11 @@ struct CheckReport {
     std::optional<QString> pathProblem; // why there is no test file to read
     bool fileAbsent = false;            // no file of that name, in any case of its letters
     std::optional<TestSummary> summary; // when the file was read to its end
-    QList<TestError> errors;            // in the order found
+    QList<TestError> errors;            // the first KeptFindings, in the order found
+    long long errorCount = 0;           // all of them
     bool stopped = false;               // the last error leaves nothing to read past it
-    QList<Warning> warnings;            // by line
+    QList<Warning> warnings;    // by line, the first KeptFindings, then those about the file
+    long long warningCount = 0; // all of them
 
     // 0: no error; 1: errors in the test; 2: no test file could be read.
     int exitStatus() const;

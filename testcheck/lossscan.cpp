@@ -77,10 +77,8 @@ std::optional<QString> wordWithLostCharacter(QStringView text)
 
 } // namespace
 
-Losses findLosses(const QString& path, TestReader::Encoding readerEncoding)
+Losses findLosses(const QString& path, qsizetype kept)
 {
-    const bool eightBit = readerEncoding == TestReader::Encoding::Windows1251 ||
-                          readerEncoding == TestReader::Encoding::Undecided;
     LineSource lines(TextDecoder::DefaultBlockSize, TextDecoder::CtrlZ::IsText);
     lines.open(path);
     Losses losses;
@@ -94,10 +92,10 @@ Losses findLosses(const QString& path, TestReader::Encoding readerEncoding)
         }
         const qsizetype ctrlZ = line.indexOf(QChar(char16_t(CtrlZByte)));
         const QStringView read = ctrlZ < 0 ? line : line.first(ctrlZ);
-        if (read.contains(QChar::ReplacementCharacter))
+        if (read.contains(QChar::ReplacementCharacter) && losses.unassignedCount++ < kept)
             losses.unassignedLines << lines.lineNumber();
-        if (eightBit) {
-            if (std::optional<QString> word = wordWithLostCharacter(read))
+        if (std::optional<QString> word = wordWithLostCharacter(read)) {
+            if (losses.questionMarkCount++ < kept)
                 losses.questionMarks << LostCharacter{lines.lineNumber(), *word};
         }
         if (ctrlZ >= 0) {

@@ -21,16 +21,19 @@ struct LostCharacter {
 
 struct Losses {
     QList<int> unassignedLines; // lines holding bytes the encoding has no character for
+    long long unassignedCount = 0;
     QList<LostCharacter> questionMarks;
+    long long questionMarkCount = 0;
     std::optional<DroppedText> dropped; // only when something other than blanks is dropped
 };
 
 // Reads a test file's lines once more, as the reader splits and decodes
 // them but reading on past a Ctrl-Z, for what reading loses without a word:
 // bytes the file's encoding lacks (shown as U+FFFD), a "?" between two
-// letters or right after a chemical formula where the reader took the file
-// for Windows-1251 or plain ASCII (what saving in Windows-1251 makes of a
-// character the code page lacks),
-// and text after a Ctrl-Z. It holds one line at a time and does not check
-// structure. Throws what opening or reading the file throws.
-Losses findLosses(const QString& path, TestReader::Encoding readerEncoding);
+// letters or right after a chemical formula (what saving in Windows-1251
+// makes of a character the code page lacks; it matters only where the
+// reader took the file for Windows-1251 or plain ASCII), and text after a
+// Ctrl-Z. Of each kind it keeps the lines of the first kept and counts the
+// rest. It holds one line at a time and does not check structure. Throws
+// what opening or reading the file throws.
+Losses findLosses(const QString& path, qsizetype kept);

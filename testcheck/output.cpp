@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "plural.h"
 #include "visibletext.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ QString encodingName(TestReader::Encoding encoding)
     case TestReader::Encoding::Utf16Be:
         return QStringLiteral("UTF-16BE");
     case TestReader::Encoding::Undecided:
-        return QStringLiteral("только латиница и цифры (ASCII)");
+        return QStringLiteral("не важна (только латинские буквы и цифры)");
     }
     return {};
 }
@@ -55,26 +56,60 @@ QString lineEndingsText(const TestReader::LineEndingCounts& endings)
 {
     QStringList kinds;
     if (endings.crLf > 0)
-        kinds << QStringLiteral("CR LF (Windows): ") + QString::number(endings.crLf);
+        kinds << QStringLiteral("Windows (CR LF) — ") + QString::number(endings.crLf);
     if (endings.lf > 0)
-        kinds << QStringLiteral("LF (Unix): ") + QString::number(endings.lf);
+        kinds << QStringLiteral("Linux (LF) — ") + QString::number(endings.lf);
     if (endings.cr > 0)
-        kinds << QStringLiteral("CR: ") + QString::number(endings.cr);
+        kinds << QStringLiteral("старый Mac (CR) — ") + QString::number(endings.cr);
     return kinds.isEmpty() ? QStringLiteral("нет") : kinds.join(QStringLiteral(", "));
+}
+
+// The answer counts in runs, "4 × 30, 3, 4 × 12", and how many questions
+// the runs kept leave out.
+QString answerCountsText(const TestSummary& summary)
+{
+    QStringList runs;
+    for (const AnswerCountRun& run : summary.answerRuns) {
+        runs << (run.questions == 1 ? QString::number(run.answers)
+                                    : QString::number(run.answers) + QStringLiteral(" × ") +
+                                          QString::number(run.questions));
+    }
+    if (summary.questionsInRuns < summary.questions)
+        runs << QStringLiteral("… (и ещё ") +
+                    counted(summary.questions - summary.questionsInRuns, u"вопрос", u"вопроса",
+                            u"вопросов") +
+                    u')';
+    return runs.join(QStringLiteral(", "));
 }
 
 QString summaryText(const TestSummary& summary)
 {
-    QStringList counts;
-    for (int count : summary.answerCounts)
-        counts << QString::number(count);
-    return QStringLiteral("Тест: ") + visibleText(summary.title) + u'\n' +
-           QStringLiteral("Вопросов: ") + QString::number(summary.answerCounts.size()) + u'\n' +
-           QStringLiteral("Ответов в вопросах: ") + counts.join(QStringLiteral(", ")) + u'\n' +
+    const bool cut = summary.titleLength > summary.title.size();
+    return QStringLiteral("Тест: ") +
+           visibleText(summary.title, cut ? TextCut::Opening : TextCut::Whole) + u'\n' +
+           QStringLiteral("Вопросов: ") + QString::number(summary.questions) + u'\n' +
+           QStringLiteral("Ответов в вопросах: ") + answerCountsText(summary) + u'\n' +
            QStringLiteral("Наибольшая возможная сумма баллов: ") +
            QString::number(summary.bestTotal) + u'\n' + QStringLiteral("Кодировка: ") +
            encodingName(summary.encoding) + u'\n' + QStringLiteral("Концы строк: ") +
            lineEndingsText(summary.lineEndings) + u'\n';
+}
+
+// What the findings printed leave out, if anything.
+QString notShownText(const CheckReport& report)
+{
+    const long long errors = report.errorCount - report.errors.size();
+    const long long warnings = report.warningCount - report.warnings.size();
+    QStringList left;
+    if (errors > 0)
+        left << counted(errors, u"ошибка", u"ошибки", u"ошибок");
+    if (warnings > 0)
+        left << counted(warnings, u"предупреждение", u"предупреждения", u"предупреждений");
+    if (left.isEmpty())
+        return {};
+    return QStringLiteral("Не показаны ещё ") + left.join(QStringLiteral(" и ")) +
+           QStringLiteral(": показаны первые по строкам. Исправьте их и запустите testcheck "
+                          "снова.\n");
 }
 
 } // namespace
@@ -101,6 +136,7 @@ PrintedReport printReport(const CheckReport& report, OutputMode mode)
         });
         for (const auto& [line, text] : lines)
             printed.out += text;
+        printed.out += notShownText(report);
         return printed;
     }
 
@@ -109,6 +145,7 @@ PrintedReport printReport(const CheckReport& report, OutputMode mode)
         printed.out += summaryText(*report.summary);
     for (const Warning& warning : report.warnings)
         printed.out += findingLine(report.shownName, warning.line, Severity::Warning, warning.text);
+    printed.out += notShownText(report);
     for (const TestError& error : report.errors)
         printed.err += errorLines(report, error);
     if (report.stopped)
@@ -121,8 +158,8 @@ PrintedReport printReport(const CheckReport& report, OutputMode mode)
 void Totals::add(const CheckReport& report)
 {
     ++files;
-    errors += int(report.errors.size()) + (report.pathProblem ? 1 : 0);
-    warnings += int(report.warnings.size());
+    errors += report.errorCount + (report.pathProblem ? 1 : 0);
+    warnings += report.warningCount;
 }
 
 QString Totals::line() const

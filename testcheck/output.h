@@ -27,8 +27,8 @@ PrintedReport printReport(const CheckReport& report, OutputMode mode);
 // The findings of all files checked, counted for the last line.
 struct Totals {
     int files = 0;
-    int errors = 0;
-    int warnings = 0;
+    long long errors = 0;
+    long long warnings = 0;
 
     void add(const CheckReport& report);
     QString line() const;

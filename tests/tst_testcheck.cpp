@@ -103,28 +103,29 @@ void TestCheckTest::reports_data()
                        "Ответов в вопросах: 2, 3",
                        "Наибольшая возможная сумма баллов: 6",
                        "Кодировка: UTF-8",
-                       "Концы строк: CR LF (Windows): 15"}
+                       "Концы строк: Windows (CR LF) — 15"}
         << QStringList{};
     // "Х", then the shortest test, in UTF-16 with its byte order mark.
     QTest::newRow("UTF-16LE, as Notepad's \"Unicode\"")
         << QByteArray("\xFF\xFE\x25\x04\r\0\n\0.\0\r\0\n\0.\0\r\0\n\0.\0"
                       "1\0",
                       24)
-        << 0 << QStringList{"Тест: Х", "Кодировка: UTF-16LE", "Концы строк: CR LF (Windows): 3"}
+        << 0 << QStringList{"Тест: Х", "Кодировка: UTF-16LE", "Концы строк: Windows (CR LF) — 3"}
         << QStringList{};
     QTest::newRow("UTF-16BE, as Notepad's \"Unicode big endian\"")
         << QByteArray("\xFE\xFF\x04\x25\0\r\0\n\0.\0\r\0\n\0.\0\r\0\n\0."
                       "\0"
                       "1",
                       24)
-        << 0 << QStringList{"Тест: Х", "Кодировка: UTF-16BE", "Концы строк: CR LF (Windows): 3"}
+        << 0 << QStringList{"Тест: Х", "Кодировка: UTF-16BE", "Концы строк: Windows (CR LF) — 3"}
         << QStringList{};
-    QTest::newRow("ASCII only") << QByteArray("T\r\n.\r\n.\r\n.1") << 0
-                                << QStringList{"Кодировка: только латиница и цифры (ASCII)"}
-                                << QStringList{};
+    QTest::newRow("ASCII only")
+        << QByteArray("T\r\n.\r\n.\r\n.1") << 0
+        << QStringList{"Кодировка: не важна (только латинские буквы и цифры)"} << QStringList{};
     QTest::newRow("Windows-1251 with LF and CR LF")
         << QByteArray("\xD2\n.\r\nq\n.\n.1\n") << 0
-        << QStringList{"Кодировка: Windows-1251", "Концы строк: CR LF (Windows): 1, LF (Unix): 4"}
+        << QStringList{"Кодировка: Windows-1251",
+                       "Концы строк: Windows (CR LF) — 1, Linux (LF) — 4"}
         << QStringList{};
     QTest::newRow("UTF-8 with a byte it cannot decode: the line that holds it")
         << QByteArray("\xD0\x94\r\n.\r\nq \xD0\r\n.\r\n.1") << 0
@@ -138,8 +139,7 @@ void TestCheckTest::reports_data()
                        "test.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста",
                        "test.txt:6: предупреждение: у ответа 2 вопроса 1 нет текста",
                        "test.txt:7: предупреждение: все ответы вопроса 2 стоят 0 баллов",
-                       "test.txt:12: предупреждение: ответ 2 вопроса 2 повторяет текст другого "
-                       "ответа"}
+                       "test.txt:12: предупреждение: ответ 2 вопроса 2 совпадает с ответом 1."}
         << QStringList{};
     QTest::newRow("errors that keep the structure are all reported")
         << QByteArray(
@@ -165,6 +165,36 @@ void TestCheckTest::reports_data()
         << QStringList{"Наибольшая возможная сумма баллов: 32769",
                        "test.txt: предупреждение: наибольшая сумма баллов 32769 больше 32767"}
         << QStringList{};
+    const QByteArray twoAnswers = "q\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n";
+    const QByteArray threeAnswers = "q\r\n.\r\na\r\n,1\r\nb\r\n,0\r\nc\r\n.0\r\n";
+    QTest::newRow("answer counts in runs")
+        << "T\r\n.\r\n" + twoAnswers.repeated(30) + threeAnswers + twoAnswers.repeated(12) << 0
+        << QStringList{"Вопросов: 43\n", "Ответов в вопросах: 2 × 30, 3, 2 × 12\n"}
+        << QStringList{};
+    QTest::newRow("answer counts past the runs kept: the rest counted")
+        << "T\r\n.\r\n" + (twoAnswers + threeAnswers).repeated(20) << 0
+        << QStringList{"Вопросов: 40\n",
+                       "Ответов в вопросах: " +
+                           QStringList(KeptAnswerRuns / 2, u"2, 3"_qs).join(u", ") +
+                           ", … (и ещё 24 вопроса)\n"}
+        << QStringList{};
+    const QByteArray allZero = "q\r\n.\r\na\r\n.0\r\n";
+    QTest::newRow("warnings past those kept: the first by line, the rest counted")
+        << "T\r\n.\r\n" + allZero.repeated(40) << 0
+        << QStringList{"test.txt:3: предупреждение: все ответы вопроса 1 стоят 0 баллов.\n",
+                       QStringLiteral(
+                           "test.txt:%1: предупреждение: все ответы вопроса %2 стоят 0 баллов.\n")
+                           .arg(3 + 4 * (KeptFindings - 1))
+                           .arg(KeptFindings),
+                       QStringLiteral("Не показаны ещё %1 предупреждений").arg(40 - KeptFindings)}
+        << QStringList{};
+    QTest::newRow("errors past those kept: the rest counted")
+        << "T\r\n.\r\n" + QByteArray("q\r\n.\r\na\r\n.x\r\n").repeated(30) << 1
+        << QStringList{QStringLiteral("Не показаны ещё %1 ошибок").arg(30 - KeptFindings)}
+        << QStringList{QStringLiteral("test.txt:%1: ошибка: ").arg(6 + 4 * (KeptFindings - 1))};
+    QTest::newRow("a long title: its opening")
+        << QByteArray(1000, 'x') + "\r\n.\r\n" + allZero << 0
+        << QStringList{"Тест: " + QString(QuotedLength, u'x') + "…\n"} << QStringList{};
     QTest::newRow("empty file") << QByteArray() << 1 << QStringList{}
                                 << QStringList{"test.txt:1: ошибка: Чтение за концом файла. "};
 }
@@ -326,25 +356,25 @@ void TestCheckTest::printsTitleAsRead_data()
 
     QTest::newRow("\"%2\", \"%%\", \"%1\" and a NUL")
         << QByteArray("Test 100%2 %% %1\0x", 18) << QByteArray("\r\n") << u"Test 100%2 %% %1␀x"_qs
-        << u"только латиница и цифры (ASCII)"_qs << u"CR LF (Windows): 5"_qs;
+        << u"не важна (только латинские буквы и цифры)"_qs << u"Windows (CR LF) — 5"_qs;
     QTest::newRow("markers of every later line")
         << QByteArray("%1%2%3%4%5%6") << QByteArray("\n") << u"%1%2%3%4%5%6"_qs
-        << u"только латиница и цифры (ASCII)"_qs << u"LF (Unix): 5"_qs;
+        << u"не важна (только латинские буквы и цифры)"_qs << u"Linux (LF) — 5"_qs;
     QTest::newRow("a tab, an escape sequence and a bell")
         << QByteArray("a\tb\x1B[31mc\x07") << QByteArray("\n") << u"a␉b␛[31mc␇"_qs
-        << u"только латиница и цифры (ASCII)"_qs << u"LF (Unix): 5"_qs;
+        << u"не важна (только латинские буквы и цифры)"_qs << u"Linux (LF) — 5"_qs;
     QTest::newRow("Windows-1251 with \"%1\" and DEL")
         << QByteArray("\xD2\xE5\xF1\xF2 %1\x7F") << QByteArray("\r\n") << u"Тест %1␡"_qs
-        << u"Windows-1251"_qs << u"CR LF (Windows): 5"_qs;
+        << u"Windows-1251"_qs << u"Windows (CR LF) — 5"_qs;
     // The same signs and isolation as an error's quoted line.
     QTest::newRow("a right-to-left title: isolated")
         << QByteArray("\xD7\x90\xD7\x91 test") << QByteArray("\r\n") << u"\u2068אב test\u2069"_qs
-        << u"UTF-8"_qs << u"CR LF (Windows): 5"_qs;
+        << u"UTF-8"_qs << u"Windows (CR LF) — 5"_qs;
     QTest::newRow("a C1 control and a line separator")
         << QByteArray("a\xC2\x85"
                       "b\xE2\x80\xA8"
                       "c")
-        << QByteArray("\n") << u"a[U+0085]b[U+2028]c"_qs << u"UTF-8"_qs << u"LF (Unix): 5"_qs;
+        << QByteArray("\n") << u"a[U+0085]b[U+2028]c"_qs << u"UTF-8"_qs << u"Linux (LF) — 5"_qs;
 }
 
 void TestCheckTest::printsTitleAsRead()
@@ -412,7 +442,7 @@ void TestCheckTest::tooManyQuestionsOnce()
     QCOMPARE(errorOutcome(report.errors.first()),
              errorOutcome(TestError::Kind::Overflow, 2 + 4 * MaxQuestions + 1));
     QVERIFY(report.summary);
-    QCOMPARE(report.summary->answerCounts.size(), questions);
+    QCOMPARE(report.summary->questions, questions);
 }
 
 void TestCheckTest::commandLine_data()
