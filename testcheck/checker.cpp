@@ -79,6 +79,7 @@ private:
     void checkQuestion(const QuestionText& question, QuestionReader& questions);
     void notePart(const Part& part);
     void warn(int line, const QString& text);
+    void warnOfAnswerEnding(int line, const QString& textName);
     void error(const TestError& error);
 
     QString m_path;
@@ -102,8 +103,9 @@ CheckReport Checker::run()
         read();
         m_report.summary = m_summary;
     } catch (const TestError& stop) {
-        // A link to nothing is there, only its file is not.
-        if (stop.kind() == TestError::Kind::FileNotFound && !QFileInfo(m_path).isSymLink()) {
+        // Not a link to nothing, nor names that differ only in case: no file at all.
+        if (stop.kind() == TestError::Kind::FileNotFound &&
+            stop.explanation() == TestError::fileNotFound(m_path).explanation()) {
             CheckReport absent =
                 unreadablePath(m_report.shownName, QStringLiteral("нет такого файла"));
             absent.fileAbsent = true;
@@ -172,6 +174,7 @@ void Checker::read()
     notePart({1, Part::Kind::Title});
     m_reader.readIntro();
     notePart({m_reader.lineNumber(), Part::Kind::Intro});
+    warnOfAnswerEnding(m_reader.answerEndingInText(), QStringLiteral("вступления"));
     QuestionReader questions(m_reader);
     while (const std::optional<QuestionText> question = questions.nextQuestion())
         checkQuestion(*question, questions);
@@ -203,11 +206,13 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
     }
     const QString questionName = QStringLiteral("вопроса ") + QString::number(number);
     notePart({question.endingLine, Part::Kind::QuestionText, number});
+    warnOfAnswerEnding(question.answerEndingInText, QStringLiteral("текста ") + questionName);
 
     int answers = 0;
     int bestScore = 0;
     bool anyShown = false;
     bool anyScores = false;
+    bool badScore = false;     // then its zeros say nothing
     QList<QString> shownTexts; // of the answers a program stores
     while (const std::optional<QuestionAnswer> read = questions.nextAnswer()) {
         const Answer& answer = read->answer;
@@ -224,6 +229,7 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
                 continue;
             }
             error(wrong);
+            badScore = true;
         }
         anyScores = anyScores || score.value_or(0) > 0;
         const QString answerName = QString::number(answers) + u' ' + questionName;
@@ -246,7 +252,7 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
         warn(start, QStringLiteral("у ") + questionName +
                         QStringLiteral(" нет ни одного ответа с текстом: ученик не сможет "
                                        "ответить и продолжить тест."));
-    else if (!anyScores)
+    else if (!anyScores && !badScore)
         warn(start,
              QStringLiteral("все ответы ") + questionName + QStringLiteral(" стоят 0 баллов."));
     m_summary.addQuestion(answers);
@@ -282,6 +288,17 @@ void Checker::warn(int line, const QString& text)
         std::ranges::stable_sort(warnings, {}, &Warning::line);
         warnings.resize(KeptFindings);
     }
+}
+
+// A text that holds a line like an answer's ending has most likely taken in
+// answers: the dot line that should end it is missing above that line.
+void Checker::warnOfAnswerEnding(int line, const QString& textName)
+{
+    if (line > 0)
+        warn(line, QStringLiteral("строка похожа на конец ответа («,» и цифра), но стоит внутри ") +
+                       textName +
+                       QStringLiteral(": похоже, выше пропущена строка с точкой, которой "
+                                      "кончается текст вопроса (или вступление)."));
 }
 
 void Checker::error(const TestError& error)

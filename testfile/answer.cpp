@@ -3,7 +3,7 @@
 qint16 takeAnswer(const QuestionAnswer& answer)
 {
     if (answer.number > MaxAnswers)
-        throw TestError::fifthAnswer(answer.ending);
+        throw TestError::fifthAnswer(answer.ending, answer.previousEnding);
     const std::optional<QChar> scoreChar = answer.answer.scoreChar;
     const char16_t c = scoreChar ? scoreChar->unicode() : u'\0';
     if (c < u'0' || c > u'9')

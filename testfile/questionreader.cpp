@@ -15,8 +15,18 @@ QuestionText QuestionReader::readText()
     m_answers = 0;
     m_lastEnding = 0;
     m_inAnswers = false;
-    question.text = m_reader.readQuestionText();
+    try {
+        question.text = m_reader.readQuestionText();
+    } catch (const TestError& error) {
+        // Before a later question, only a text can have been there.
+        if (error.kind() == TestError::Kind::InputPastEnd && question.number > 1)
+            throw TestError::textAfterLastQuestion(error.location());
+        throw;
+    }
     question.endingLine = m_reader.lineNumber();
+    question.answerEndingInText = m_reader.answerEndingInText();
+    m_questionStart =
+        m_reader.blockTextStart() > 0 ? m_reader.blockTextStart() : question.endingLine;
     m_inAnswers = true;
     return question;
 }
@@ -26,11 +36,21 @@ std::optional<QuestionAnswer> QuestionReader::nextAnswer()
     if (!m_inAnswers)
         return std::nullopt;
     QuestionAnswer read;
-    read.answer = m_reader.readAnswer();
+    try {
+        read.answer = m_reader.readAnswer();
+    } catch (const TestError& error) {
+        // The file ended where an answer should begin.
+        if (error.kind() != TestError::Kind::InputPastEnd || m_reader.blockTextStart() > 0)
+            throw;
+        if (m_answers == 0)
+            throw TestError::noAnswers({m_reader.path(), m_questionStart, {}});
+        throw TestError::lastAnswerEndsWithComma(m_lastEndingLocation);
+    }
     read.number = ++m_answers;
     read.ending = m_reader.location();
     read.previousEnding = m_lastEnding;
     m_lastEnding = read.ending.lineNumber;
+    m_lastEndingLocation = read.ending;
     m_inAnswers = !read.answer.last;
     return read;
 }

@@ -10,9 +10,10 @@
 // A question's text as read, with the question's number and its lines.
 struct QuestionText {
     QString text;
-    int number = 0;     // 1 for the test's first question
-    int startLine = 0;  // the line after the one read before it
-    int endingLine = 0; // its dot line
+    int number = 0;             // 1 for the test's first question
+    int startLine = 0;          // the line after the one read before it
+    int endingLine = 0;         // its dot line
+    int answerEndingInText = 0; // its first line that looks like an answer's ending, or 0
 };
 
 // The questions of a test, read one at a time after its title and
@@ -20,7 +21,8 @@ struct QuestionText {
 // text, then its answers up to the one whose ending line is a dot line;
 // then the end of the test, or the next question. It adds to the reader
 // what the questions as a whole tell: the numbers of questions and answers
-// and the lines they stand on. What an answer is worth, and how many a
+// and the lines they stand on, and an error where the file ends inside a
+// question names what it leaves out of it. What an answer is worth, and how many a
 // question may have, is decided where answers are taken (takeAnswer).
 //
 // A whole test reads as
@@ -52,7 +54,9 @@ public:
 private:
     TestReader& m_reader;
     int m_questions = 0;
-    int m_answers = 0;        // of the question being read
-    int m_lastEnding = 0;     // the ending line of its answer read last
+    int m_answers = 0;       // of the question being read
+    int m_questionStart = 0; // its text's first line that is not blank
+    int m_lastEnding = 0;    // the ending line of its answer read last
+    Location m_lastEndingLocation;
     bool m_inAnswers = false; // its last answer is still to come
 };

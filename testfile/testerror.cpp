@@ -47,6 +47,12 @@ QString unfinishedText(BlockKind kind, bool started)
 {
     const BlockNames names = namesOf(kind);
     const QString howToEnd = names.mustEnd % u" заканчиваться " % names.ending % u'.';
+    if (!started && kind == BlockKind::QuestionText) // only the first can be missing
+        return QStringLiteral("Файл закончился, а здесь ожидался текст вопроса: в тесте нет ни "
+                              "одного вопроса после вступления.");
+    if (!started && kind == BlockKind::Intro)
+        return u"Файл закончился, а здесь " % names.expected % u". " % howToEnd %
+               u" Достаточно строки с одной точкой.";
     if (!started)
         return u"Файл закончился, а здесь " % names.expected % u". " % howToEnd;
     return names.unfinished % u": файл закончился раньше, чем встретилась строка окончания. " %
@@ -193,18 +199,91 @@ TestError TestError::unfinishedBlock(BlockKind kind, bool started, Location wher
     return {Kind::InputPastEnd, std::move(where), unfinishedText(kind, started)};
 }
 
-TestError TestError::scoreNotADigit(Location ending)
+TestError TestError::noAnswers(Location questionStart)
 {
-    return {Kind::TypeMismatch, std::move(ending),
-            QStringLiteral("Сразу после «,» или «.», которой кончается ответ, должна стоять цифра "
-                           "балла от 0 до 9, например «,1» или «.0».")};
+    return {Kind::InputPastEnd, std::move(questionStart),
+            QStringLiteral("У вопроса, который начинается в этой строке, нет ни одного ответа: "
+                           "файл кончается после строки с точкой, которой кончается его текст. "
+                           "Если это лишние строки в конце файла, удалите их.")};
 }
 
-TestError TestError::fifthAnswer(Location ending)
+TestError TestError::lastAnswerEndsWithComma(Location ending)
+{
+    return {Kind::InputPastEnd, std::move(ending),
+            QStringLiteral("Файл кончается после этого ответа, а его строка окончания "
+                           "начинается с запятой: после запятой ожидается ещё один ответ. "
+                           "Строка, которой кончается последний ответ вопроса, должна "
+                           "начинаться с точки, например «.0».")};
+}
+
+TestError TestError::textAfterLastQuestion(Location where)
+{
+    return {Kind::InputPastEnd, std::move(where),
+            unfinishedText(BlockKind::QuestionText, true) +
+                QStringLiteral(" Если вопросов больше нет, удалите эту строку: после "
+                               "последнего ответа ничего не должно быть.")};
+}
+
+namespace {
+
+// What stands where the score's digit should, when it is not one.
+QString scoreProblem(const std::optional<QString>& line)
+{
+    const QString expected = QStringLiteral("Сразу после «,» или «.», которой кончается ответ, "
+                                            "должна стоять цифра балла от 0 до 9, например «,1» "
+                                            "или «.0».");
+    if (!line)
+        return expected;
+    if (line->size() < 2) {
+        if (line->startsWith(u'.'))
+            return expected + QStringLiteral(" Если этой точкой должен был кончаться текст "
+                                             "вопроса, выше пропущена строка с точкой после "
+                                             "вопроса, или последний ответ предыдущего вопроса "
+                                             "кончается запятой, а не точкой.");
+        return expected;
+    }
+    const QChar second = line->at(1);
+    if (second == u' ' || second == u'\t') {
+        const QStringView rest = QStringView(*line).sliced(2).trimmed();
+        if (!rest.isEmpty() && rest.front() >= u'0' && rest.front() <= u'9')
+            return expected + QStringLiteral(" Здесь перед цифрой стоит пробел: напишите её "
+                                             "сразу после знака, без пробела.");
+        return expected;
+    }
+    // Letters that look like digits, Cyrillic and Latin.
+    struct LookAlike {
+        char16_t letter;
+        char16_t digit;
+    };
+    static constexpr LookAlike LookAlikes[] = {
+        {u'о', u'0'}, {u'О', u'0'}, {u'o', u'0'}, {u'O', u'0'}, {u'з', u'3'}, {u'З', u'3'},
+        {u'б', u'6'}, {u'l', u'1'}, {u'I', u'1'}, {u'ч', u'4'}, {u'Ч', u'4'},
+    };
+    for (const LookAlike& alike : LookAlikes) {
+        if (second == alike.letter)
+            return expected + QStringLiteral(" Здесь вместо цифры %1 стоит похожая на неё "
+                                             "буква «%2»: напишите цифру.")
+                                  .arg(QChar(alike.digit), QChar(alike.letter));
+    }
+    return expected;
+}
+
+} // namespace
+
+TestError TestError::scoreNotADigit(Location ending)
+{
+    QString problem = scoreProblem(ending.line);
+    return {Kind::TypeMismatch, std::move(ending), std::move(problem)};
+}
+
+TestError TestError::fifthAnswer(Location ending, int fourthEnding)
 {
     return {Kind::SubscriptOutOfRange, std::move(ending),
-            QStringLiteral("У вопроса больше четырёх ответов. Строка, которой кончается четвёртый "
-                           "ответ, должна начинаться с точки «.».")};
+            QStringLiteral("Это пятый ответ вопроса, а можно не больше четырёх. Уберите лишние; "
+                           "последний закончите строкой с точкой, например «.0». Четвёртый "
+                           "ответ кончается в строке %1: если ответов было четыре, эта строка "
+                           "должна начинаться с точки.")
+                .arg(fourthEnding)};
 }
 
 TestError TestError::tooManyQuestions(Location questionStart)

@@ -69,9 +69,19 @@ public:
     // was there, and then where is the line the block should have begun on.
     static TestError unfinishedBlock(BlockKind kind, bool started, Location where);
 
+    // What the file's ending leaves out of a question, where the reading of
+    // the questions knows more than a block: a question with no answer at
+    // all; a last answer whose ending line (ending) begins with a comma; a
+    // text after the last question, where it starts.
+    static TestError noAnswers(Location questionStart);
+    static TestError lastAnswerEndsWithComma(Location ending);
+    static TestError textAfterLastQuestion(Location where);
+
     // Taking a test's answers, as the programs and the checker report them.
+    // The score's explanation names what stands in the digit's place.
     static TestError scoreNotADigit(Location ending);
-    static TestError fifthAnswer(Location ending);
+    // fourthEnding: the line that ends the fourth answer.
+    static TestError fifthAnswer(Location ending, int fourthEnding);
     static TestError tooManyQuestions(Location questionStart);
     static TestError noAnswerChosen(Location where);
     static TestError totalScoreOverflow(Location where);

@@ -54,13 +54,18 @@ QString TestReader::readBlock(const BlockRule& rule)
     // An unfinished block is reported where its text starts, past any blank
     // lines before it.
     const int blockStart = m_lines.lineNumber() + 1;
-    int textStart = 0;
+    int& textStart = m_textStart;
+    textStart = 0;
+    m_answerEndingInText = 0;
     QString text;
     while (readLine()) {
         if (lineBuffer.startsWith(u'.') || (rule.endsAtComma && lineBuffer.startsWith(u',')))
             return text;
         if (textStart == 0 && !isBlankText(lineBuffer))
             textStart = m_lines.lineNumber();
+        if (m_answerEndingInText == 0 && lineBuffer.size() > 1 && lineBuffer[0] == u',' &&
+            lineBuffer[1] >= u'0' && lineBuffer[1] <= u'9')
+            m_answerEndingInText = m_lines.lineNumber();
         if (text.isEmpty()) {
             text = lineBuffer % rule.joiner; // most blocks are one line: one allocation
         } else {

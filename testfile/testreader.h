@@ -44,6 +44,12 @@ public:
     // The line read last, for reporting an error found in it.
     Location location() const;
     int lineNumber() const { return m_lines.lineNumber(); }
+    // Of the block read last, or being read when the file ended: its first
+    // line that is not blank (0: none), and, in an introduction or a question
+    // text, its first line that looks like an answer's ending, a comma and a
+    // digit (0: none).
+    int blockTextStart() const { return m_textStart; }
+    int answerEndingInText() const { return m_answerEndingInText; }
     const QString& path() const { return m_lines.path(); }
     Encoding encoding() const { return m_lines.encoding(); }
     LineEndings lineEndings() const { return m_lines.lineEndings(); }
@@ -58,4 +64,6 @@ private:
     // The line read last, a view into the line source's text: lines are
     // never copied, only appended to the text being joined.
     QStringView lineBuffer;
+    int m_textStart = 0;
+    int m_answerEndingInText = 0;
 };

@@ -70,15 +70,16 @@ void ErrorsTest::unfinishedBlockAgreesWithItsNoun_data()
     QTest::newRow("unfinished introduction: neuter")
         << QByteArray("T\r\nx\r\n")
         << u"Вступление, которое начинается в этой строке, не закончено: "_s;
-    QTest::newRow("no question text: masculine")
+    QTest::newRow("no question text: masculine, and no question at all")
         << QByteArray("T\r\n.\r\n")
-        << u"Файл закончился, а здесь ожидался текст вопроса. Он должен"_s;
+        << u"Файл закончился, а здесь ожидался текст вопроса: в тесте нет ни одного вопроса "
+           "после вступления."_s;
     QTest::newRow("unfinished question text: masculine")
         << QByteArray("T\r\n.\r\nq\r\n")
         << u"Текст вопроса, который начинается в этой строке, не закончен: "_s;
-    QTest::newRow("no answer: masculine")
+    QTest::newRow("no answer: the question named")
         << QByteArray("T\r\n.\r\nq\r\n.\r\n")
-        << u"Файл закончился, а здесь ожидался ответ. Он должен"_s;
+        << u"У вопроса, который начинается в этой строке, нет ни одного ответа"_s;
     QTest::newRow("unfinished answer: masculine")
         << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n")
         << u"Ответ, который начинается в этой строке, не закончен: "_s;

@@ -49,7 +49,7 @@ void HostileFilesTest::outcomes_data()
         << QByteArray("\xFF\xFET\0\r\0\n\0", 8) << error(Kind::InputPastEnd, 2);
     QTest::newRow("lone CR bytes") << QByteArray(1000, '\r') << error(Kind::InputPastEnd, 2);
     QTest::newRow("a lone CR inside a CR LF file stays text")
-        << QByteArray("T\r\n.\nq\r.\n.1") << "T||" + error(Kind::InputPastEnd, 5);
+        << QByteArray("T\r\n.\nq\r.\n.1") << "T||" + error(Kind::InputPastEnd, 3);
     QTest::newRow("mixed line endings")
         << QByteArray("T\r\nintro\n.\r\nq\n.\r\na\n.1\r\n") << "T|intro\n|results";
 

@@ -70,6 +70,8 @@ class TestCheckTest : public QObject {
 private slots:
     void reports_data();
     void reports();
+    void mistakesNamedWhereTheyAre_data();
+    void mistakesNamedWhereTheyAre();
     void findsWhereProgramsStop_data();
     void findsWhereProgramsStop();
     void silentLosses_data();
@@ -212,6 +214,77 @@ void TestCheckTest::reports()
     QVERIFY2(inOrder(printed.out, messages), qPrintable(printed.out));
     QVERIFY2(inOrder(printed.err, errors), qPrintable(printed.err));
     QCOMPARE(printed.err.isEmpty(), errors.isEmpty());
+}
+
+void TestCheckTest::mistakesNamedWhereTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Every finding in order, "LINE: KIND: ", then a part of its text that
+    // says what to change.
+    QTest::addColumn<QStringList>("findings");
+
+    QTest::newRow("a question's text without its dot line: its answers taken in")
+        << QByteArray("T\r\n.\r\nq1\r\na\r\n,1\r\nb\r\n.0\r\nq2\r\n.\r\nc\r\n.1\r\n")
+        << QStringList{"5: предупреждение: |похоже, выше пропущена строка с точкой",
+                       "9: ошибка: |выше пропущена строка с точкой после вопроса, или последний "
+                       "ответ предыдущего вопроса кончается запятой",
+                       "10: ошибка: |У вопроса, который начинается в этой строке, нет ни одного "
+                       "ответа"};
+    QTest::newRow("the last answer of a question ended with a comma")
+        << QByteArray("T\r\n.\r\nq1\r\n.\r\na\r\n,1\r\nb\r\n,0\r\nq2\r\n.\r\nc\r\n.1\r\n")
+        << QStringList{"10: ошибка: |последний ответ предыдущего вопроса кончается запятой",
+                       "11: ошибка: |У вопроса, который начинается в этой строке, нет ни одного "
+                       "ответа"};
+    QTest::newRow("a fifth answer: the fourth answer's ending named")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,1\r\nb\r\n,0\r\nc\r\n,0\r\nd\r\n,0\r\ne\r\n.0\r\n")
+        << QStringList{"14: ошибка: |Четвёртый ответ кончается в строке 12: если ответов было "
+                       "четыре, эта строка должна начинаться с точки."};
+    for (const auto& [ending, digit, letter] :
+         {std::tuple{",о", "0", "о"}, {".О", "0", "О"}, {",з", "3", "з"}, {",б", "6", "б"}}) {
+        QTest::addRow("a letter like a digit: %s", ending)
+            << "Т\r\n.\r\nq\r\n.\r\nа\r\n" + QByteArray(ending) +
+                   (ending[0] == ',' ? "\r\nb\r\n.1\r\n" : "\r\n")
+            << QStringList{QStringLiteral("6: ошибка: |Здесь вместо цифры %1 стоит похожая на неё "
+                                          "буква «%2»")
+                               .arg(QString::fromUtf8(digit), QString::fromUtf8(letter))};
+    }
+    QTest::newRow("a space before the digit")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n, 1\r\nb\r\n.1\r\n")
+        << QStringList{"6: ошибка: |перед цифрой стоит пробел: напишите её сразу после знака, "
+                       "без пробела."};
+    QTest::newRow("the last answer of the file ended with a comma")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,1\r\nb\r\n,0\r\n")
+        << QStringList{"8: ошибка: |Строка, которой кончается последний ответ вопроса, должна "
+                       "начинаться с точки"};
+    QTest::newRow("the same, with blank lines after it")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,1\r\nb\r\n,0\r\n\r\n \r\n")
+        << QStringList{"8: ошибка: |должна начинаться с точки"};
+    QTest::newRow("a text after the last question")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n.1\r\n\r\nThe end\r\n")
+        << QStringList{"8: ошибка: |Если вопросов больше нет, удалите эту строку"};
+    QTest::newRow("a title only") << QByteArray("T\r\n")
+                                  << QStringList{"2: ошибка: |Достаточно строки с одной точкой."};
+    QTest::newRow("no question after the introduction")
+        << QByteArray("T\r\n.\r\n")
+        << QStringList{"3: ошибка: |в тесте нет ни одного вопроса после вступления"};
+}
+
+// Each mistake a test's author makes is found at the line to change, and
+// says what to change there.
+void TestCheckTest::mistakesNamedWhereTheyAre()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, findings);
+
+    const PrintedReport printed = printReport(check(bytes), OutputMode::Brief);
+    QStringList found = printed.out.split(u'\n', Qt::SkipEmptyParts);
+    found.removeIf([](const QString& line) { return !line.startsWith(u"test.txt:"_qs); });
+    QCOMPARE(found.size(), findings.size());
+    for (qsizetype i = 0; i < findings.size(); ++i) {
+        const QString where = u"test.txt:"_qs + findings[i].section(u'|', 0, 0);
+        QVERIFY2(found[i].startsWith(where), qPrintable(found[i]));
+        QVERIFY2(found[i].contains(findings[i].section(u'|', 1)), qPrintable(found[i]));
+    }
 }
 
 void TestCheckTest::findsWhereProgramsStop_data()
@@ -481,6 +554,11 @@ void TestCheckTest::commandLine_data()
     QTest::newRow("a folder whose test is TEST.TXT: read as the programs read it")
         << QStringList{"upper"} << none << 0 << QStringList{"Тест: Upper test\n"} << QStringList{}
         << "";
+    QTest::newRow("a folder with TEST.TXT and Test.txt: both named, as the programs name them")
+        << QStringList{"twice"} << none << 2
+        << QStringList{"Итого: файлов 1, ошибок 1, предупреждений 0.\n"}
+        << QStringList{"twice/test.txt: ошибка: ", "«TEST.TXT»", "«Test.txt»", "оставьте"}
+        << "Тест:";
     QTest::newRow("a folder with a slash")
         << QStringList{"good/"} << none << 0 << QStringList{"Файл: good/test.txt\n"}
         << QStringList{} << "";
@@ -533,6 +611,9 @@ public:
         QDir(m_dir.path()).mkpath(u"box/test.txt"_qs);
         QDir(m_dir.path()).mkpath(u"upper"_qs);
         add(u"upper/TEST.TXT"_qs, "Upper test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
+        QDir(m_dir.path()).mkpath(u"twice"_qs);
+        add(u"twice/TEST.TXT"_qs, "Upper test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
+        add(u"twice/Test.txt"_qs, "Mixed test\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
         QFile::link(u"nowhere.txt"_qs, m_dir.filePath(u"dangling.txt"_qs));
     }
 
@@ -622,13 +703,11 @@ void TestCheckTest::briefPrintsFindingLines()
     const QString notADigit = TestError::scoreNotADigit({}).explanation();
     QCOMPARE(run.out,
              u"bad.txt:6: ошибка: Несоответствие типа. "_qs + notADigit +
-                 u"\n    «,x»\n<stdin>:3: предупреждение: все ответы вопроса 1 стоят 0 баллов.\n"
-                 "<stdin>:6: ошибка: Несоответствие типа. "_qs +
-                 notADigit +
+                 u"\n    «,x»\n<stdin>:6: ошибка: Несоответствие типа. "_qs + notADigit +
                  u"\n    «.x»\nwarn.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста: его не "
                  "покажут, выбрать его нельзя.\n"
                  "nope.txt: ошибка: нет такого файла или папки\n"
-                 "Итого: файлов 5, ошибок 3, предупреждений 2.\n"_qs);
+                 "Итого: файлов 5, ошибок 3, предупреждений 1.\n"_qs);
     // A finding's line, or the line an error quotes under it.
     static const QRegularExpression finding(
         QStringLiteral("^([^:]+(:[0-9]+)?: (ошибка|предупреждение): [^\\n]+|    «[^\\n]*»)$"));

@@ -3,7 +3,8 @@
 # holds: start-up time, peak memory and instructions of duruv against a bare
 # Qt window and a same-look one, opening a long introduction, repainting and
 # scrolling long texts, answering, a 30,000-question test, reading a 100 MB
-# test against decoding alone, and reading single lines of 10 to 80 MB. Each
+# test against decoding alone, reading single lines of 10 to 80 MB, and
+# testcheck's output and memory on files of 1 GB. Each
 # goal is a ratio against a floor measured in the same run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -120,3 +121,7 @@ echo
 
 # Long lines: time per MB and memory as the line grows.
 "$bin/bench/bench_longline"
+echo
+
+# testcheck's output and memory on 1 GB files.
+"$bin/bench/bench_checkerbound"
