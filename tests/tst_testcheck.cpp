@@ -540,6 +540,11 @@ void TestCheckTest::commandLine_data()
     QTest::newRow("unknown option: usage error")
         << QStringList{"good", "--fix"} << none << 2 << QStringList{}
         << QStringList{"testcheck: неверный вызов: неизвестный ключ «--fix».\n"} << "";
+    QTest::newRow("a value given to an option: usage error, in Russian")
+        << QStringList{"--brief=x"} << none << 2 << QStringList{}
+        << QStringList{"testcheck: неверный вызов: у ключей testcheck не бывает значений, а "
+                       "здесь значение есть: «--brief».\n"}
+        << "..";
     QTest::newRow("unknown short option: usage error")
         << QStringList{"-x"} << none << 2 << QStringList{}
         << QStringList{"testcheck: неверный вызов: неизвестный ключ «-x».\n"} << "";
