@@ -28,6 +28,8 @@ private slots:
     void showsUtf16Test();
     void readableOnTheSystemTheme_data();
     void readableOnTheSystemTheme();
+    void answerOverTheQuestion_data();
+    void answerOverTheQuestion();
 };
 
 namespace {
@@ -104,6 +106,15 @@ double strongestContrast(const QImage& image, const QRect& area, const QColor& f
             strongest = std::max(strongest, contrast(image.pixelColor(x, y), face));
     }
     return strongest;
+}
+
+// Whether image holds exactly what widget draws of itself, where the widget
+// stands in window.
+bool showsWidget(const QImage& image, QWidget& window, QWidget& widget)
+{
+    const QImage drawn = widget.grab().toImage().convertToFormat(image.format());
+    const QPoint at = widget.mapTo(&window, QPoint()) * window.devicePixelRatio();
+    return image.copy(QRect(at, drawn.size())) == drawn;
 }
 
 bool darkThemeWanted()
@@ -257,6 +268,40 @@ void RealWindowTest::readableOnTheSystemTheme()
     QVERIFY2(
         ring >= 4.5,
         qPrintable(QStringLiteral("radio mark on its face: contrast %1 : 1").arg(ring, 0, 'f', 2)));
+}
+
+void RealWindowTest::answerOverTheQuestion_data()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::newRow("A") << Variant::A;
+    QTest::newRow("B") << Variant::B;
+}
+
+// A first answer without text is never shown, so the second answer of a long
+// question stands where it stood under a short one: over the question's
+// text. It is drawn over the text, and a click there chooses it.
+void RealWindowTest::answerOverTheQuestion()
+{
+    QFETCH(Variant, variant);
+    const QByteArray longText = QByteArray("A long question ").repeated(40);
+    const TestFolder folder("Over\r\nIntroduction\r\n.\r\nShort\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n" +
+                            longText + "\r\n.\r\n,0\r\nover the text\r\n.1\r\n");
+    const auto form = startForm(folder.folder(), variant);
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
+    FormWindow& window = form->window();
+    window.command(1).click();
+    window.option(1).click();
+    window.command(1).click();
+    OptionButton& answer = window.option(2);
+    QVERIFY(answer.isVisible());
+    QVERIFY2(answer.geometry().intersects(window.label().geometry()),
+             "the answer does not stand over the text: the case proves nothing");
+
+    QVERIFY(showsWidget(capture(window), window, answer));
+    const QPoint centre = answer.mapTo(&window, answer.rect().center());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(answer.isChecked());
+    QVERIFY(window.command(1).isEnabled());
 }
 
 QTEST_MAIN(RealWindowTest)

@@ -14,10 +14,12 @@ FormWindow::FormWindow(const Design& design)
     , m_answers(new AnswerGroup(&m_scrollArea->content(), m_label))
 {
     setUpFrame(design);
-    // The answers' group covers the content but lies under the label, so that
-    // it never takes the label's input.
+    // The answers' group covers the content above the label, so that an
+    // answer stacked over the label's text is drawn over it and takes its
+    // clicks; the group draws nothing, and a click beside the answers passes
+    // on to the content.
     m_scrollArea->cover(*m_answers);
-    m_answers->lower();
+    m_answers->raise();
     createControls(design);
     setUpFocus();
     setUpAccessibility();
