@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
@@ -30,6 +32,8 @@ private slots:
     void readableOnTheSystemTheme();
     void answerOverTheQuestion_data();
     void answerOverTheQuestion();
+    void scrollBarInTheStyleColours_data();
+    void scrollBarInTheStyleColours();
 };
 
 namespace {
@@ -302,6 +306,50 @@ void RealWindowTest::answerOverTheQuestion()
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(answer.isChecked());
     QVERIFY(window.command(1).isEnabled());
+}
+
+void RealWindowTest::scrollBarInTheStyleColours_data()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::newRow("A") << Variant::A;
+    QTest::newRow("B") << Variant::B;
+}
+
+// A question too long for the window scrolls; its bar is drawn as the
+// toolkit draws it, none of it in the window's own foreground colour.
+void RealWindowTest::scrollBarInTheStyleColours()
+{
+    QFETCH(Variant, variant);
+    const TestFolder folder("Scroll\r\nIntroduction\r\n.\r\n" +
+                            QByteArray("A long question\r\n").repeated(100) +
+                            ".\r\na\r\n,1\r\nb\r\n.0\r\n");
+    const auto form = startForm(folder.folder(), variant);
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
+    FormWindow& window = form->window();
+    window.command(1).click();
+    QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+
+    const QImage image = capture(window);
+    save(image, QStringLiteral("scroll-bar-%1.png").arg(variant == Variant::A ? 'a' : 'b'));
+    QVERIFY(showsWidget(image, window, *bar));
+    const QImage barImage = bar->grab().toImage();
+    const QColor foreground = designOf(variant).windowForeground;
+    int darkest = 255;
+    for (int y = 0; y < barImage.height(); ++y) {
+        for (int x = 0; x < barImage.width(); ++x) {
+            const QColor found = barImage.pixelColor(x, y);
+            QVERIFY2(found != foreground,
+                     qPrintable(QStringLiteral("the bar has the window's foreground at (%1, %2)")
+                                    .arg(x)
+                                    .arg(y)));
+            darkest = std::min(darkest, found.lightness());
+        }
+    }
+    // The style's arrows are dark on its light buttons.
+    QVERIFY2(
+        darkest < 100,
+        qPrintable(QStringLiteral("the darkest pixel of the bar has lightness %1").arg(darkest)));
 }
 
 QTEST_MAIN(RealWindowTest)

@@ -1,5 +1,6 @@
 #include "scrollingcontent.h"
 
+#include "lightpalette.h"
 #include "scrollbarstyle.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ ScrollingContent::ScrollingContent(QWidget* parent, const QRect& geometry)
     setFocusPolicy(Qt::NoFocus);
     m_content->resize(size());
     setWidget(m_content);
+    // The bar is the toolkit's, in the toolkit's colours: the window's own
+    // foreground would reach its arrows.
+    verticalScrollBar()->setPalette(lightPalette());
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && m_content->isAncestorOf(now))
