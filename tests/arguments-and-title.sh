@@ -2,15 +2,17 @@
 # The programs have no command line: Qt's own options (-reverse, -stylesheet,
 # -style, -platform) leave the window exactly as it is without them, pixel
 # for pixel. An empty title line gives the window an empty caption, not the
-# program's name. Runs under an X server of its own (tools/with-xvfb.sh).
+# program's name, and a NUL in the title shows as its sign "␀" rather than
+# ending the caption. Runs under an X server of its own (tools/with-xvfb.sh).
 set -uo pipefail
 program=$1
 # shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
 
-mkdir -p "$work/test" "$work/untitled"
+mkdir -p "$work/test" "$work/untitled" "$work/nul"
 printf 'Arguments\r\nAn introduction.\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/test/test.txt"
 printf '\r\nNo title.\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/untitled/test.txt"
+printf 'T\0itle\r\nA NUL.\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/nul/test.txt"
 printf '* { background: black; color: white; font-size: 40px; }\n' >"$work/style.qss"
 
 # window_of PID: the program's visible window, once it is mapped.
@@ -64,6 +66,22 @@ else
         fail "empty title: the window is named: $names"
     else
         echo "ok: an empty title gives an empty caption"
+    fi
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+
+(cd "$work/nul" && exec "$program" 2>"$work/nul.stderr") &
+pid=$!
+window=$(window_of "$pid")
+if [ -z "$window" ]; then
+    fail "NUL in the title: no window appeared: $(cat "$work/nul.stderr")"
+else
+    names=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)
+    if [ "$names" != $'_NET_WM_NAME(UTF8_STRING) = "T\xE2\x90\x80itle"' ]; then
+        fail "NUL in the title: the window is named: $names"
+    else
+        echo "ok: a NUL in the title shows as its sign"
     fi
 fi
 kill "$pid" 2>/dev/null

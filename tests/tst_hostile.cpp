@@ -55,7 +55,7 @@ void HostileFilesTest::outcomes_data()
 
     QTest::newRow("NUL bytes inside lines")
         << QByteArray("T\0t\r\nin\0tro\r\n.\r\nq\0\r\n.\r\na\0\r\n.1", 29)
-        << QStringLiteral("T%1t|in%1tro\n|results").arg(QChar(0));
+        << QStringLiteral("T%1t|in%2tro\n|results").arg(QChar(0x2400), QChar(0));
     QTest::newRow("unassigned Windows-1251 byte")
         << "T\x98\r\n\xC0\x98\r\n.\r\n" + question << "T\uFFFD|А\uFFFD\n|results";
     QTest::newRow("broken UTF-8 in a UTF-8 file")

@@ -88,8 +88,11 @@ void FormWindow::setUpAccessibility()
 
 void FormWindow::setCaption(const QString& caption)
 {
-    // Qt hides "[*]" as the modified-document mark; doubled, it shows as written.
-    showTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    // Qt hides "[*]" as the modified-document mark; doubled, it shows as
+    // written. A NUL would end the caption on X11, so it shows as its sign.
+    showTitle(QString(caption)
+                  .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"))
+                  .replace(QChar(u'\0'), QChar(u'\u2400')));
     announceNameChange(*this);
     announceNameChange(*m_answers);
 }
