@@ -1,9 +1,9 @@
 #include "formwindow.h"
 
 #include "lightpalette.h"
+#include "nativetitle.h"
 #include "numberkeys.h"
 #include "scrollingcontent.h"
-#include "x11title.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "x11title.h"
+#include "nativetitle.h"
 
 #include <QGuiApplication>
 #include <QWidget>
