@@ -2,6 +2,7 @@
 
 #include "baresession.h"
 #include "deferredstartup.h"
+#include "displaychoice.h"
 #include "form1.h"
 #include "messages.h"
 
@@ -37,6 +38,7 @@ int runProgram(char* programName, Variant variant, const QString& creditLine)
     static int qtArgumentCount = 1;
     static char* qtArguments[] = {programName, nullptr};
 #ifdef Q_OS_UNIX
+    preferX11();
     preventSessionBusLaunch();
     std::optional<NoRuntimeFolder> noRuntimeFolder(std::in_place);
 #endif

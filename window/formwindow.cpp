@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 FormWindow::FormWindow(const Design& design)
     : m_scrollArea(new ScrollingContent(this, QRect(0, 0, WindowSize.width(), design.buttonsTop())))
@@ -126,9 +127,14 @@ void FormWindow::describeForScreenReaders()
 void FormWindow::showEvent(QShowEvent* event)
 {
     // The platform's window, made just now, took Qt's stand-in for an empty
-    // title.
-    if (windowTitle().isEmpty())
+    // title; on Wayland its shell surface takes it after this event.
+    if (windowTitle().isEmpty()) {
         showEmptyNativeTitle(*this);
+        QTimer::singleShot(0, this, [this] {
+            if (windowTitle().isEmpty())
+                showEmptyNativeTitle(*this);
+        });
+    }
     describeForScreenReaders();
     QWidget::showEvent(event);
 }

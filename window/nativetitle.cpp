@@ -8,8 +8,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#endif
+
+#ifdef HAVE_WAYLAND
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
+#endif
 
 namespace {
+
+#ifdef HAVE_XCB
 
 xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
 {
@@ -21,13 +29,8 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
-} // namespace
-
-void showEmptyNativeTitle(QWidget& window)
+void showEmptyX11Title(QWidget& window)
 {
-    // The offscreen platform answers for X11 too, without a connection.
-    if (QGuiApplication::platformName() != u"xcb" || !window.windowHandle())
-        return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
@@ -41,8 +44,43 @@ void showEmptyNativeTitle(QWidget& window)
     xcb_flush(connection);
 }
 
-#else
+#endif
 
-void showEmptyNativeTitle(QWidget&) {}
+#ifdef HAVE_WAYLAND
+
+// The request xdg_toplevel.set_title(string) of the xdg-shell protocol.
+constexpr uint32_t XdgToplevelSetTitle = 2;
+
+void showEmptyWaylandTitle(QWidget& window)
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native)
+        return;
+    auto* toplevel = static_cast<wl_proxy*>(
+        native->nativeResourceForWindow("xdg_toplevel", window.windowHandle()));
+    auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+    if (!toplevel || !display)
+        return;
+    wl_proxy_marshal_flags(toplevel, XdgToplevelSetTitle, nullptr, wl_proxy_get_version(toplevel),
+                           0, "");
+    wl_display_flush(display);
+}
 
 #endif
+
+} // namespace
+
+void showEmptyNativeTitle([[maybe_unused]] QWidget& window)
+{
+    // The offscreen platform answers for X11 too, without a connection.
+    if (!window.windowHandle())
+        return;
+#ifdef HAVE_XCB
+    if (QGuiApplication::platformName() == u"xcb")
+        showEmptyX11Title(window);
+#endif
+#ifdef HAVE_WAYLAND
+    if (QGuiApplication::platformName() == u"wayland")
+        showEmptyWaylandTitle(window);
+#endif
+}
