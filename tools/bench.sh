@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints every figure with its goal and whether it
 # holds: start-up time, peak memory and instructions of duruv against a bare
-# Qt window and a same-look one, opening a long introduction, repainting and
+# Qt window and a same-look one, opening a long introduction, the stall of a
+# click that brings a long question, repainting and
 # scrolling long texts, answering, a 30,000-question test, reading a 100 MB
 # test against decoding alone, reading single lines of 10 to 80 MB, and
 # testcheck's output and memory on files of 1 GB. Each
@@ -91,6 +92,42 @@ read_ms=$(median <"$work/intro-read")
 figure "opening 100,000 lines, median" "$long_ms" ms "1.5 x 3-line + read" \
     "$(awk -v s="$short_ms" -v r="$read_ms" 'BEGIN { printf "%.3f", 1.5 * s + r }')" 1.00
 printf '  (3-line introduction %s ms, reading the file alone %s ms)\n' "$short_ms" "$read_ms"
+echo
+
+# A long question's stall, measured from outside: the click that confirms
+# question 1 and brings a question of 100,000 lines or of one 10 MB line,
+# the longest answer to a _NET_WM_PING sent every 5 ms, against the same
+# click bringing a 2-line question; peak memory beyond that one's against
+# the question's text as UTF-16.
+head=$'Stall\r\nIntroduction\r\n.\r\nShort question\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n'
+tail=$'.\r\na\r\n,1\r\nb\r\n.0\r\n'
+mkdir "$work/stall-short" "$work/stall-lines" "$work/stall-line"
+printf '%sQuestion 2\r\n%s' "$head" "$tail" >"$work/stall-short/test.txt"
+{ printf %s "$head"; seq -f 'line %06g of a long question' 100000 | sed 's/$/\r/'; printf %s "$tail"; } \
+    >"$work/stall-lines/test.txt"
+{ printf %s "$head"; head -c 10485760 /dev/zero | tr '\0' x; printf '\r\n%s' "$tail"; } >"$work/stall-line/test.txt"
+stall_runs=${STALL_RUNS:-3}
+# shellcheck disable=SC2016 # the inner script expands its own arguments
+QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: "$root/tools/with-xvfb.sh" bash -c '
+    for _ in $(seq "$2"); do
+        for kind in short lines line; do
+            (cd "$1/stall-$kind" && echo "$kind $("$3/bench/bench_stallwatch" "$3/programs/duruv")")
+        done
+    done' _ "$work" "$stall_runs" "$bin" >"$work/stall"
+stall_of() { grep "^$1 " "$work/stall" | cut -d' ' -f"$2" | median; }
+short_stall=$(stall_of short 2) short_kib=$(stall_of short 4)
+for kind in lines line; do
+    case $kind in
+    lines) what="100,000 lines" characters=$((100000 * 30)) ;;
+    line) what="a 10 MB line" characters=10485760 ;;
+    esac
+    stall=$(stall_of "$kind" 2)
+    printf '%-34s %10s ms   (goal <= 100 ms) %s   2-line question %s ms\n' "stall bringing $what, median" \
+        "$stall" "$(awk -v s="$stall" 'BEGIN { print (s <= 100 ? "holds" : "missed") }')" "$short_stall"
+    printf '  laid out %s ms after the click\n' "$(stall_of "$kind" 3)"
+    figure "  peak memory beyond 2-line / UTF-16" "$(( $(stall_of "$kind" 4) - short_kib ))" KiB "text" \
+        "$(( characters * 2 / 1024 ))" 3.00
+done
 echo
 
 "$bin/bench/bench_inprocess" showing
