@@ -1,14 +1,17 @@
 #include "form1.h"
+#include "messages.h"
 #include "testfiles.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -34,6 +37,7 @@ private slots:
     void answerOverTheQuestion();
     void scrollBarInTheStyleColours_data();
     void scrollBarInTheStyleColours();
+    void longPathInTheErrorBox();
 };
 
 namespace {
@@ -350,6 +354,49 @@ void RealWindowTest::scrollBarInTheStyleColours()
     QVERIFY2(
         darkest < 100,
         qPrintable(QStringLiteral("the darkest pixel of the bar has lightness %1").arg(darkest)));
+}
+
+// A test missing in a folder of 4,000 characters: the box names the whole
+// path, each of its lines within the box's text, and the box fits the screen.
+void RealWindowTest::longPathInTheErrorBox()
+{
+    QString path;
+    for (int segment = 0; segment < 16; ++segment)
+        path += u'/' + QString(250, QChar(u'a' + segment));
+    path += QStringLiteral("/test.txt");
+    const TestError error = TestError::fileNotFound(path);
+
+    QImage image;
+    QRect frame;
+    QString shown;
+    QRect textArea;
+    int textHeight = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        image = capture(*box);
+        frame = box->frameGeometry();
+        shown = label->text();
+        textArea = label->contentsRect();
+        textHeight = label->heightForWidth(textArea.width());
+        box->close();
+    });
+    showError(error.name(), error.description());
+    save(image, QStringLiteral("long-path-box.png"));
+    QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(frame),
+             qPrintable(QStringLiteral("the box stands at %1, %2, %3 x %4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+    QVERIFY(shown.remove(QChar(0x200B)).contains(QDir::toNativeSeparators(path)));
+    QVERIFY2(textHeight <= textArea.height(),
+             qPrintable(QStringLiteral("the text needs %1 pixels, the box shows %2")
+                            .arg(textHeight)
+                            .arg(textArea.height())));
 }
 
 QTEST_MAIN(RealWindowTest)

@@ -2,33 +2,109 @@
 
 #include "qttranslation.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
-// Qt lets a box for a long unbroken text grow to the whole width of a small
-// screen and then adds its icon and margins to that; this one stays inside
-// the screen, its frame included.
+// Qt wraps a box's text at word boundaries only: a run of characters wider
+// than the box, such as a long path, would be cut at its edge. A long run
+// may break after any of its characters instead.
+QString breakableAnywhere(const QString& text)
+{
+    constexpr qsizetype LongRun = 40;
+    constexpr QChar BreakOpportunity(0x200B); // ZERO WIDTH SPACE
+    QString shown;
+    shown.reserve(text.size() * 2);
+    qsizetype runStart = 0;
+    const auto addRun = [&](qsizetype end) {
+        const QStringView run = QStringView(text).sliced(runStart, end - runStart);
+        if (run.size() <= LongRun) {
+            shown += run;
+            return;
+        }
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            shown += run[i];
+            if (!run[i].isHighSurrogate() && i + 1 < run.size())
+                shown += BreakOpportunity;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSpace()) {
+            addRun(i);
+            shown += text[i];
+            runStart = i + 1;
+        }
+    }
+    addRun(text.size());
+    return shown;
+}
+
+// Qt lets a box for a long text grow to the whole width of a small screen
+// and then adds its icon and margins to that, and keeps a box of a long text
+// narrow however tall it grows. This one takes the screen's width when it
+// would otherwise be taller than the screen, and stays inside the screen,
+// its frame included.
 class BoundedMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
 protected:
+    // Qt sizes the box when it is shown, when its font or style changes (as a
+    // platform theme may do just after), and on every layout request, which
+    // would undo the fitted size: those requests only lay the box out again.
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        fitScreen();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QMessageBox::changeEvent(event);
+        if (isVisible() &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+            fitScreen();
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && m_fitted)
+            return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+
+private:
+    void fitScreen()
+    {
+        m_fitted = true;
+        const QRect screenArea = screen()->availableGeometry();
         const QSize frame = frameGeometry().size() - size();
-        const QSize available = screen()->availableGeometry().size() - frame;
+        const QSize available = screenArea.size() - frame;
+        if (height() > available.height() && width() < available.width())
+            setFixedSize(available.width(), layout()->totalHeightForWidth(available.width()));
         if (width() > available.width() || height() > available.height())
             setFixedSize(size().boundedTo(available));
+        // Placed before it was fitted, the box may reach past the screen.
+        QRect placed = frameGeometry();
+        placed.moveLeft(std::min(std::max(placed.left(), screenArea.left()),
+                                 screenArea.right() + 1 - placed.width()));
+        placed.moveTop(std::min(std::max(placed.top(), screenArea.top()),
+                                screenArea.bottom() + 1 - placed.height()));
+        move(pos() + placed.topLeft() - frameGeometry().topLeft());
     }
+
+    bool m_fitted = false;
 };
 
 void showBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
 {
     installQtTranslation();
-    BoundedMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    BoundedMessageBox box(icon, title, breakableAnywhere(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
