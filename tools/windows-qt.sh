@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Makes the Qt the Windows programs are built with: Debian's qt6-base source
+# package, of the host's Qt version, cross-built with MinGW-w64 into a cache
+# outside the work tree. The cache is keyed by that version and by this
+# script and the toolchain file, and is reused while it is there. Prints the
+# Qt's prefix as its last line.
+#   WINDOWS_QT_CACHE  the cache's folder (~/.cache/chemistry-tests unless set)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+toolchain=$root/packaging/windows/mingw-w64.cmake
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+upstream=${version%%+*}
+key=$(cat "$0" "$toolchain" | sha256sum | cut -c1-12)
+cache=${WINDOWS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/chemistry-tests}
+prefix=$cache/qt-$upstream-mingw-$key
+say() { echo "windows-qt: $*" >&2; }
+
+mkdir -p "$cache"
+exec 9>"$cache/qt.lock"
+flock 9
+if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    say "Qt $upstream for Windows is in $prefix"
+    echo "$prefix"
+    exit 0
+fi
+# Earlier keys' builds are of no further use.
+rm -rf "$cache"/qt-*-mingw-*
+
+work=$(mktemp -d "$cache/build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+started=$SECONDS
+
+# Debian's archive is the only source: a private apt state that knows the
+# source packages of the host's release, so that the system's sources stay
+# as they are.
+say "fetching the source package qt6-base $version from Debian"
+codename=$(sed -n "s/^VERSION_CODENAME=//p" /etc/os-release)
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+echo "deb-src http://deb.debian.org/debian $codename main" >"$work/apt/sources.list"
+apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache" -o APT::Sandbox::User=root)
+apt-get "${apt_private[@]}" -qq update
+(cd "$work" && apt-get "${apt_private[@]}" -qq source "qt6-base=$version" >source.log 2>&1) ||
+    { tail -20 "$work/source.log" >&2; say "fetching failed"; exit 1; }
+source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+
+# Only what the programs use: Core, Gui and Widgets with the windows platform
+# plugin and the windowsvista style. The Debian tarball has no wintab, hence
+# no tablet events. OpenGL stays on: the 6.4 platform plugin needs it.
+say "configuring ($(nproc) cores)"
+features=(sql network printsupport dbus concurrent xml testlib opengles2 vulkan
+    tabletevent jpeg gif ico freetype fontconfig zstd glib icu direct2d)
+off=()
+for feature in "${features[@]}"; do off+=("-DFEATURE_$feature=OFF"); done
+cmake -S "$source" -B "$work/build" -G Ninja >"$work/configure.log" 2>&1 \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    "${off[@]}" ||
+    { tail -40 "$work/configure.log" >&2; say "configuring failed"; exit 1; }
+say "configured in $((SECONDS - started)) s; building"
+
+# Ninja's own count, one line in fifty steps.
+set +e
+cmake --build "$work/build" 2>&1 | tee "$work/build.log" |
+    awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ && ($2 % 50 == 0 || $2 == $3) { print "windows-qt: step " $2 " of " $3; fflush() }' >&2
+status=${PIPESTATUS[0]}
+set -e
+[ "$status" -eq 0 ] || { grep -B2 -A20 -m3 'FAILED\|error:' "$work/build.log" >&2; say "building failed"; exit 1; }
+cmake --install "$work/build" >/dev/null
+say "Qt $upstream for Windows built in $((SECONDS - started)) s into $prefix"
+echo "$prefix"
