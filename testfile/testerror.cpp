@@ -179,13 +179,6 @@ TestError TestError::fileChanged(const QString& path)
                 .arg(quotedName(path))};
 }
 
-TestError TestError::noWindows1251Decoder(const QString& path)
-{
-    return {Kind::UnsupportedEncoding, fileOnly(path),
-            QStringLiteral("Эта версия программы не читает файлы в кодировке Windows-1251. "
-                           "Сохраните тест в кодировке UTF-8.")};
-}
-
 TestError TestError::emptyFile(const QString& path)
 {
     return {Kind::InputPastEnd,
@@ -320,8 +313,6 @@ QString TestError::nameOf(Kind kind)
         return QStringLiteral("Файл не читается");
     case Kind::FileChanged:
         return QStringLiteral("Файл теста изменился");
-    case Kind::UnsupportedEncoding:
-        return QStringLiteral("Неподдерживаемая кодировка");
     case Kind::InputPastEnd:
         return QStringLiteral("Чтение за концом файла");
     case Kind::TypeMismatch:

@@ -37,7 +37,6 @@ public:
         FileNotFound,        // no "test.txt" in the working directory, nor one case variant
         FileUnreadable,      // "test.txt" is there but cannot be read
         FileChanged,         // the file was changed while the test was read from it
-        UnsupportedEncoding, // the file is in an encoding the reader does not take
         InputPastEnd,        // the file ended where more was expected
         TypeMismatch,        // an answer's score is not a digit
         SubscriptOutOfRange, // a fifth answer in one question, or none chosen
@@ -61,7 +60,6 @@ public:
     static TestError cannotReadOn(const QString& path);
     // The file no longer holds what it held when it was opened.
     static TestError fileChanged(const QString& path);
-    static TestError noWindows1251Decoder(const QString& path);
 
     // The file's structure.
     static TestError emptyFile(const QString& path);

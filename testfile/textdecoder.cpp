@@ -4,9 +4,9 @@
 #include "growbuffer.h"
 #include "openfile.h"
 #include "testerror.h"
+#include "windows1251.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace {
@@ -19,33 +19,6 @@ constexpr QStringConverter::Flags Utf8Flags =
 char16_t utf16Unit(uchar first, uchar second, bool bigEndian)
 {
     return bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
-}
-
-using ByteTable = std::array<char16_t, 256>;
-
-// The character of every Windows-1251 byte. ICU decodes 0x98, the one byte
-// the code page leaves unassigned, as the invisible control U+0098; it is
-// shown as the replacement character instead.
-const ByteTable& windows1251(const QString& path)
-{
-    static const std::optional<ByteTable> table = []() -> std::optional<ByteTable> {
-        QStringDecoder decoder("windows-1251");
-        if (!decoder.isValid())
-            return std::nullopt;
-        QByteArray bytes(256, '\0');
-        for (int i = 0; i < 256; ++i)
-            bytes[i] = char(i);
-        const QString decoded = decoder(bytes);
-        if (decoded.size() != 256)
-            return std::nullopt;
-        ByteTable characters{};
-        std::copy(decoded.utf16(), decoded.utf16() + 256, characters.begin());
-        characters[0x98] = QChar::ReplacementCharacter;
-        return characters;
-    }();
-    if (!table)
-        throw TestError::noWindows1251Decoder(path);
-    return *table;
 }
 
 } // namespace
@@ -362,10 +335,9 @@ void TextDecoder::decodeUtf8(QString& text)
 
 void TextDecoder::decodeWindows1251(QString& text)
 {
-    const ByteTable& characters = windows1251(m_path);
     QChar* out = extend(text, m_raw.size());
     std::transform(m_raw.cbegin(), m_raw.cend(), out,
-                   [&characters](char c) { return QChar(characters[uchar(c)]); });
+                   [](char c) { return QChar(windows1251Character(uchar(c))); });
     dropFront(m_raw, m_raw.size());
 }
 
