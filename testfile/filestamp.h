@@ -8,11 +8,11 @@
 // that was opened still holds what it held.
 struct FileStamp {
     qint64 size = -1;
-    qint64 modifiedNs = 0;
+    qint64 modified = 0; // in the system's unit: nanoseconds, on Windows 100 ns
 
     bool operator==(const FileStamp&) const = default;
 };
 
-// The stamp of the file open as handle, or an empty stamp when the system
-// cannot tell.
+// The stamp of the file open as the C library's descriptor handle, or an
+// empty stamp when the system cannot tell.
 FileStamp stampOf(int handle);

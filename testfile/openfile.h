@@ -3,10 +3,15 @@
 #include <QFile>
 #include <QString>
 
-// The working folder as the system shows its name: its bytes decoded in the
-// character set of the user's locale, each byte that set does not hold
-// written as \xNN. A name that is not valid text still names the folder
-// exactly, and no file is ever opened through this text.
+// Finding and opening the test file, one side for POSIX systems
+// (openfile_posix.cpp) and one for Windows (openfile_windows.cpp); each names
+// the same causes with the same errors.
+
+// The working folder as the system shows its name. On POSIX systems: its
+// bytes decoded in the character set of the user's locale, each byte that set
+// does not hold written as \xNN; a name that is not valid text still names
+// the folder exactly, and no file is ever opened through this text. On
+// Windows the name is UTF-16 already, and is shown as Qt writes paths.
 QString workingFolderText();
 
 // Opens the test file at path for reading and returns the path of the file
