@@ -1,3 +1,4 @@
+#include "console.h"
 #include "output.h"
 #include "testinput.h"
 
@@ -28,13 +29,6 @@ const char Usage[] =
     "Код выхода — наибольший по всем файлам: 0 — ошибок нет, 1 — в тесте есть\n"
     "ошибки, 2 — неверный вызов или путь, по которому теста не прочитать.\n";
 
-// Writes the text whole, as UTF-8: a NUL in it does not end it.
-void print(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
-
 QString optionName(const QString& name)
 {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -49,9 +43,7 @@ QString usageProblem(const QCommandLineParser& parser)
     return QStringLiteral("неизвестный ключ «") + optionName(unknown.first()) + u'»';
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int check(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
 
@@ -66,11 +58,11 @@ int main(int argc, char* argv[])
         return UsageError;
     }
     if (parser.isSet(help)) {
-        std::fputs(Usage, stdout);
+        print(stdout, QString::fromUtf8(Usage));
         return 0;
     }
     if (parser.isSet(version)) {
-        std::fputs("testcheck " TESTCHECK_VERSION "\n", stdout);
+        print(stdout, QStringLiteral("testcheck " TESTCHECK_VERSION "\n"));
         return 0;
     }
 
@@ -90,5 +82,14 @@ int main(int argc, char* argv[])
         totals.add(report);
     }
     print(stdout, totals.line());
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int status = check(argc, argv);
+    holdOwnConsole();
     return status;
 }

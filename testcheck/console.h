@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+// Writes the text whole (a NUL in it does not end it) to standard output or
+// standard error: as UTF-8 to a terminal, a file or a pipe, and to a Windows
+// console as the characters themselves, whatever the console's code page.
+void print(std::FILE* stream, const QString& text);
+
+// On Windows, when the console is the program's own, as when Explorer starts
+// it for a file dropped on it, the console's window closes as the program
+// ends: it asks for Enter first, so that the report can be read. Elsewhere,
+// and when the output is written to a file or a pipe, it does nothing.
+void holdOwnConsole();
