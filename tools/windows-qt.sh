@@ -23,11 +23,11 @@ if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
     echo "$prefix"
     exit 0
 fi
-# Earlier keys' builds are of no further use.
-rm -rf "$cache"/qt-*-mingw-*
+# Earlier keys' builds, and a build that failed, are of no further use.
+rm -rf "$cache"/qt-*-mingw-* "$cache"/build.*
 
 work=$(mktemp -d "$cache/build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+fail() { say "$1 (what was done is kept in $work)"; exit 1; }
 started=$SECONDS
 
 # Debian's archive is the only source: a private apt state that knows the
@@ -41,15 +41,17 @@ apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o Dir::Etc::Sourc
     -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache" -o APT::Sandbox::User=root)
 apt-get "${apt_private[@]}" -qq update
 (cd "$work" && apt-get "${apt_private[@]}" -qq source "qt6-base=$version" >source.log 2>&1) ||
-    { tail -20 "$work/source.log" >&2; say "fetching failed"; exit 1; }
+    { tail -20 "$work/source.log" >&2; fail "fetching failed"; }
 source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
 
 # Only what the programs use: Core, Gui and Widgets with the windows platform
 # plugin and the windowsvista style. The Debian tarball has no wintab, hence
-# no tablet events. OpenGL stays on: the 6.4 platform plugin needs it.
-say "configuring ($(nproc) cores)"
+# no tablet events. OpenGL and Direct2D stay on: the 6.4 platform plugin
+# needs them.
+say "fetched in $((SECONDS - started)) s; configuring ($(nproc) cores)"
+configuring=$SECONDS
 features=(sql network printsupport dbus concurrent xml testlib opengles2 vulkan
-    tabletevent jpeg gif ico freetype fontconfig zstd glib icu direct2d)
+    tabletevent jpeg gif ico fontconfig zstd glib icu)
 off=()
 for feature in "${features[@]}"; do off+=("-DFEATURE_$feature=OFF"); done
 cmake -S "$source" -B "$work/build" -G Ninja >"$work/configure.log" 2>&1 \
@@ -58,8 +60,8 @@ cmake -S "$source" -B "$work/build" -G Ninja >"$work/configure.log" 2>&1 \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     "${off[@]}" ||
-    { tail -40 "$work/configure.log" >&2; say "configuring failed"; exit 1; }
-say "configured in $((SECONDS - started)) s; building"
+    { tail -40 "$work/configure.log" >&2; fail "configuring failed"; }
+say "configured in $((SECONDS - configuring)) s; building"
 
 # Ninja's own count, one line in fifty steps.
 set +e
@@ -67,7 +69,8 @@ cmake --build "$work/build" 2>&1 | tee "$work/build.log" |
     awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ && ($2 % 50 == 0 || $2 == $3) { print "windows-qt: step " $2 " of " $3; fflush() }' >&2
 status=${PIPESTATUS[0]}
 set -e
-[ "$status" -eq 0 ] || { grep -B2 -A20 -m3 'FAILED\|error:' "$work/build.log" >&2; say "building failed"; exit 1; }
+[ "$status" -eq 0 ] || { grep -A20 -m3 'FAILED' "$work/build.log" >&2; fail "building failed"; }
 cmake --install "$work/build" >/dev/null
+rm -rf "$work"
 say "Qt $upstream for Windows built in $((SECONDS - started)) s into $prefix"
 echo "$prefix"
