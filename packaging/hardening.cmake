@@ -1,8 +1,9 @@
 # A release build takes Debian's hardening flags (stack protector, fortified
 # functions, read-only relocations, immediate binding) from dpkg-buildflags,
 # as a Debian package's own build would; the optimisation and debugging
-# flags stay those of the build type.
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
+# flags stay those of the build type. Those flags are for this system's ELF
+# programs: a build for another system does without them.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CMAKE_CROSSCOMPILING)
     find_program(DPKG_BUILDFLAGS dpkg-buildflags)
     if(DPKG_BUILDFLAGS)
         foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)

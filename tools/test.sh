@@ -2,7 +2,9 @@
 # Builds everything and runs every test: the formatting and shell-script
 # checks, a bounded fuzzing run of the reader and the form (FUZZ_SECONDS, 240
 # unless set), the whole suite in a release build, and the whole suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection.
+# under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection,
+# and the Windows programs' cross-build (with Qt for Windows built first when
+# its cache is cold).
 # Widget tests use Qt's offscreen platform; tests of a real window start their
 # own virtual X server.
 set -euo pipefail
@@ -24,4 +26,6 @@ for preset in release asan; do
     echo "== $preset tests"
     ctest --preset "$preset" -j "$jobs"
 done
+echo "== windows build"
+"$root/tools/windows-build.sh"
 echo "== all tests passed"

@@ -1,0 +1,28 @@
+# Run when installing: every DLL that an installed program or library
+# imports must be installed in the same folder or be one of Windows' own.
+cmake_policy(VERSION 3.25)
+set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(windows_own
+    advapi32 authz comdlg32 d3d11 d3d9 dwmapi dwrite dxgi gdi32 imm32 kernel32 mpr msvcrt netapi32 ole32 oleaut32
+    opengl32 shcore shell32 shlwapi user32 userenv uxtheme version winmm winspool wtsapi32 ws2_32)
+file(GLOB_RECURSE installed "${folder}/*.exe" "${folder}/*.dll")
+set(missing "")
+foreach(file IN LISTS installed)
+    execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+    foreach(import IN LISTS imports)
+        string(REPLACE "DLL Name: " "" name "${import}")
+        string(TOLOWER "${name}" lower)
+        string(REGEX REPLACE "\\.dll$" "" base "${lower}")
+        if(base IN_LIST windows_own OR lower MATCHES "^api-ms-win-" OR EXISTS "${folder}/${name}")
+            continue()
+        endif()
+        file(RELATIVE_PATH shown "${folder}" "${file}")
+        list(APPEND missing "${shown} needs ${name}")
+    endforeach()
+endforeach()
+if(missing)
+    list(JOIN missing "\n  " shown)
+    message(FATAL_ERROR "Libraries the Windows programs load are not installed:\n  ${shown}")
+endif()
+message(STATUS "Every library the ${CMAKE_INSTALL_PREFIX} programs load is there or is Windows' own")
