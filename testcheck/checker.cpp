@@ -147,8 +147,16 @@ void Checker::findSilentLosses()
         return; // reading the test meets and reports what stops it
     }
     for (int line : std::as_const(losses.unassignedLines))
-        m_losses << PendingLoss{line, QStringLiteral(" содержит байты, которых нет в кодировке "
-                                                     "файла (показаны как «\uFFFD»).")};
+        m_losses << PendingLoss{line, QStringLiteral(": здесь есть испорченные знаки — байты, "
+                                                     "которых нет в кодировке файла: ученик "
+                                                     "увидит «\uFFFD». Перепечатайте это "
+                                                     "место.")};
+    for (int line : std::as_const(losses.replacementLines))
+        m_losses << PendingLoss{line, QStringLiteral(": здесь стоит знак замены «\uFFFD»: его "
+                                                     "оставила программа, которая раньше "
+                                                     "сохранила файл, не сумев записать "
+                                                     "какой-то знак. Ученик увидит «\uFFFD». "
+                                                     "Перепечатайте это место.")};
     for (const LostCharacter& lost : std::as_const(losses.questionMarks))
         m_losses << PendingLoss{
             lost.line,
@@ -160,7 +168,8 @@ void Checker::findSilentLosses()
             true};
     std::ranges::stable_sort(m_losses, {}, &PendingLoss::line);
     // Those not kept are counted all the same.
-    m_report.warningCount += losses.unassignedCount - losses.unassignedLines.size();
+    m_report.warningCount += losses.unassignedCount - losses.unassignedLines.size() +
+                             losses.replacementCount - losses.replacementLines.size();
     m_lostCharactersNotKept = losses.questionMarkCount - losses.questionMarks.size();
     if (losses.dropped)
         warn(losses.dropped->line, droppedText(*losses.dropped));

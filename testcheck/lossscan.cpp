@@ -79,7 +79,8 @@ std::optional<QString> wordWithLostCharacter(QStringView text)
 
 Losses findLosses(const QString& path, qsizetype kept)
 {
-    LineSource lines(TextDecoder::DefaultBlockSize, TextDecoder::CtrlZ::IsText);
+    LineSource lines(TextDecoder::DefaultBlockSize, TextDecoder::CtrlZ::IsText,
+                     TextDecoder::Invalid::AsNul);
     lines.open(path);
     Losses losses;
     bool droppedNonBlank = false;
@@ -92,8 +93,14 @@ Losses findLosses(const QString& path, qsizetype kept)
         }
         const qsizetype ctrlZ = line.indexOf(QChar(char16_t(CtrlZByte)));
         const QStringView read = ctrlZ < 0 ? line : line.first(ctrlZ);
-        if (read.contains(QChar::ReplacementCharacter) && losses.unassignedCount++ < kept)
+        // Only Windows-1251 shows an unassigned byte as U+FFFD.
+        const bool eightBit = lines.encoding() == TextDecoder::Encoding::Windows1251;
+        const bool replacement = read.contains(QChar::ReplacementCharacter);
+        if ((eightBit ? replacement : read.contains(QChar(u'\0'))) &&
+            losses.unassignedCount++ < kept)
             losses.unassignedLines << lines.lineNumber();
+        if (!eightBit && replacement && losses.replacementCount++ < kept)
+            losses.replacementLines << lines.lineNumber();
         if (std::optional<QString> word = wordWithLostCharacter(read)) {
             if (losses.questionMarkCount++ < kept)
                 losses.questionMarks << LostCharacter{lines.lineNumber(), *word};

@@ -22,6 +22,8 @@ struct LostCharacter {
 struct Losses {
     QList<int> unassignedLines; // lines holding bytes the encoding has no character for
     long long unassignedCount = 0;
+    QList<int> replacementLines; // lines of a UTF-8 or UTF-16 file holding a U+FFFD of its own
+    long long replacementCount = 0;
     QList<LostCharacter> questionMarks;
     long long questionMarkCount = 0;
     std::optional<DroppedText> dropped; // only when something other than blanks is dropped
@@ -29,7 +31,8 @@ struct Losses {
 
 // Reads a test file's lines once more, as the reader splits and decodes
 // them but reading on past a Ctrl-Z, for what reading loses without a word:
-// bytes the file's encoding lacks (shown as U+FFFD), a "?" between two
+// bytes the file's encoding lacks (shown as U+FFFD), a U+FFFD that the file
+// holds itself (an earlier lossy save left it), a "?" between two
 // letters or right after a chemical formula (what saving in Windows-1251
 // makes of a character the code page lacks; it matters only where the
 // reader took the file for Windows-1251 or plain ASCII), and text after a

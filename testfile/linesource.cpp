@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-LineSource::LineSource(qsizetype blockSize, TextDecoder::CtrlZ ctrlZ)
-    : m_decoder(blockSize, ctrlZ)
+LineSource::LineSource(qsizetype blockSize, TextDecoder::CtrlZ ctrlZ, TextDecoder::Invalid invalid)
+    : m_decoder(blockSize, ctrlZ, invalid)
 {
 }
 

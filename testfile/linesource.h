@@ -25,7 +25,8 @@ public:
 
     // blockSize is how many bytes are read from the file at a time.
     explicit LineSource(qsizetype blockSize = TextDecoder::DefaultBlockSize,
-                        TextDecoder::CtrlZ ctrlZ = TextDecoder::CtrlZ::EndsFile);
+                        TextDecoder::CtrlZ ctrlZ = TextDecoder::CtrlZ::EndsFile,
+                        TextDecoder::Invalid invalid = TextDecoder::Invalid::AsReplacement);
 
     // Opens the file at path; throws as openTestFile does.
     void open(const QString& path);

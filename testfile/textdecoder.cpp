@@ -73,10 +73,25 @@ private:
     std::optional<uchar> m_half;
 };
 
-TextDecoder::TextDecoder(qsizetype blockSize, CtrlZ ctrlZ)
+TextDecoder::TextDecoder(qsizetype blockSize, CtrlZ ctrlZ, Invalid invalid)
     : m_blockSize(std::max<qsizetype>(blockSize, 1))
     , m_ctrlZ(ctrlZ)
+    , m_invalid(invalid)
 {
+}
+
+QStringConverter::Flags TextDecoder::utf8Flags() const
+{
+    return m_invalid == Invalid::AsNul ? Utf8Flags | QStringConverter::Flag::ConvertInvalidToNull
+                                       : Utf8Flags;
+}
+
+// Where invalid bytes become NULs, the file's own NULs, in the first count
+// bytes of m_raw, become U+0001.
+void TextDecoder::markNuls(qsizetype count)
+{
+    if (m_invalid == Invalid::AsNul)
+        std::replace(m_raw.begin(), m_raw.begin() + count, '\0', '\1');
 }
 
 void TextDecoder::open(const QString& path)
@@ -208,7 +223,7 @@ void TextDecoder::sniff()
         return;
     case EncodingSniff::Verdict::Utf8Mark:
         m_encoding = Encoding::Utf8;
-        m_utf8 = QStringDecoder(QStringConverter::Utf8, Utf8Flags);
+        m_utf8 = QStringDecoder(QStringConverter::Utf8, utf8Flags());
         m_stage = Stage::Decided;
         break;
     case EncodingSniff::Verdict::Utf16Le:
@@ -236,6 +251,7 @@ void TextDecoder::decodeAscii(QString& text)
     const auto high =
         std::find_if(m_raw.cbegin(), m_raw.cend(), [](char c) { return uchar(c) >= 0x80; });
     const qsizetype count = high - m_raw.cbegin();
+    markNuls(count);
     QChar* out = extend(text, count);
     std::transform(m_raw.cbegin(), high, out, [](char c) { return QChar(uchar(c)); });
     settleLineEndings(QStringView(text).last(count));
@@ -264,9 +280,10 @@ void TextDecoder::decide(QString& text)
     if (lineEnd == m_raw.cend() && !m_ended)
         return;
 
+    markNuls(m_scanned);
     const QByteArrayView line(m_raw.constData(), m_scanned);
     m_stage = Stage::Decided;
-    m_utf8 = QStringDecoder(QStringConverter::Utf8, Utf8Flags);
+    m_utf8 = QStringDecoder(QStringConverter::Utf8, utf8Flags());
     const qsizetype size = text.size();
     // One bad sequence anywhere makes the line Windows-1251, and such a line
     // nearly always shows one at its start: the start is tried on its own.
@@ -325,6 +342,7 @@ void TextDecoder::decodeUtf8(QString& text)
             count = 0;
     }
     if (count > 0) {
+        markNuls(count);
         const QByteArrayView bytes(m_raw.constData(), count);
         QChar* out = extend(text, m_utf8.requiredSpace(count));
         text.resize(m_utf8.appendToBuffer(out, bytes) - text.constData());
@@ -351,6 +369,7 @@ void TextDecoder::decodeUtf16(QString& text)
     const auto bytes = reinterpret_cast<const uchar*>(m_raw.constData());
     const qsizetype units = m_raw.size() / 2;
     auto unitAt = [&](qsizetype i) { return utf16Unit(bytes[2 * i], bytes[2 * i + 1], bigEndian); };
+    const QChar invalid = m_invalid == Invalid::AsNul ? QChar(u'\0') : QChar::ReplacementCharacter;
     const qsizetype size = text.size();
     QChar* const begin = extend(text, units + 1);
     QChar* out = begin;
@@ -371,7 +390,10 @@ void TextDecoder::decodeUtf16(QString& text)
                 continue;
             }
         }
-        *out++ = QChar::isSurrogate(unit) ? QChar(QChar::ReplacementCharacter) : QChar(unit);
+        if (QChar::isSurrogate(unit))
+            *out++ = invalid;
+        else
+            *out++ = unit == 0 && m_invalid == Invalid::AsNul ? QChar(u'\1') : QChar(unit);
     }
     if (ctrlZ) {
         m_ended = true;
@@ -379,7 +401,7 @@ void TextDecoder::decodeUtf16(QString& text)
     } else {
         dropFront(m_raw, 2 * i);
         if (m_ended && !m_raw.isEmpty()) { // one odd byte
-            *out++ = QChar(QChar::ReplacementCharacter);
+            *out++ = invalid;
             m_raw.clear();
         }
     }

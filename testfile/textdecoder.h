@@ -40,8 +40,15 @@ public:
     // A Ctrl-Z ends the file for the programs; a check of what they would
     // lose reads past it, as the character U+001A.
     enum class CtrlZ { EndsFile, IsText };
+    // Bytes the encoding has no character for become U+FFFD for the
+    // programs. A check of what reading loses tells them from a U+FFFD that
+    // the file itself holds: for it they become U+0000 in UTF-8 and UTF-16,
+    // and a NUL of the file becomes U+0001. (Windows-1251 has no U+FFFD of
+    // its own: there it always stands for an unassigned byte.)
+    enum class Invalid { AsReplacement, AsNul };
 
-    explicit TextDecoder(qsizetype blockSize = DefaultBlockSize, CtrlZ ctrlZ = CtrlZ::EndsFile);
+    explicit TextDecoder(qsizetype blockSize = DefaultBlockSize, CtrlZ ctrlZ = CtrlZ::EndsFile,
+                         Invalid invalid = Invalid::AsReplacement);
 
     // Opens the file at path; throws as openTestFile does.
     void open(const QString& path);
@@ -97,10 +104,13 @@ private:
     void settleLineEndings(QStringView added);
     void endAtCtrlZ(qsizetype from);
     bool isEightBit() const;
+    QStringConverter::Flags utf8Flags() const;
+    void markNuls(qsizetype count);
     bool lookAheadIsBlank(BlankScan& scan);
 
     qsizetype m_blockSize;
     CtrlZ m_ctrlZ;
+    Invalid m_invalid;
     QString m_path;
     QFile m_file;
     FileStamp m_stamp; // at open, or when the file was last found unchanged

@@ -132,7 +132,7 @@ void TestCheckTest::reports_data()
     QTest::newRow("UTF-8 with a byte it cannot decode: the line that holds it")
         << QByteArray("\xD0\x94\r\n.\r\nq \xD0\r\n.\r\n.1") << 0
         << QStringList{"Кодировка: UTF-8",
-                       "test.txt:3: предупреждение: текст вопроса 1 содержит байты"}
+                       "test.txt:3: предупреждение: текст вопроса 1: здесь есть испорченные знаки"}
         << QStringList{};
     QTest::newRow("warnings: stuck question, all zero, duplicate, empty answer")
         << QByteArray("T\r\n.\r\nq1\r\n.\r\n,1\r\n.1\r\nq2\r\n.\r\nx\r\n,0\r\nx\r\n.0") << 0
@@ -383,21 +383,35 @@ void TestCheckTest::silentLosses_data()
     // Bytes the encoding lacks show as U+FFFD.
     QTest::newRow("UTF-8: a bad byte in an answer's second line, at that line")
         << QByteArray("\xD0\x94\r\n.\r\nq\r\n.\r\nfirst\r\nsecond \xD0\r\n.1\r\n") << 0
-        << QStringList{"6|ответ 1 вопроса 1 содержит байты, которых нет в кодировке"};
+        << QStringList{"6|ответ 1 вопроса 1: здесь есть испорченные знаки — байты, которых нет в "
+                       "кодировке"};
     QTest::newRow("UTF-8: two lines of one question, each at its line")
         << QByteArray("\xD0\x94\r\n.\r\n\xFF one\r\ntwo \xFE\r\n.\r\na\r\n.1\r\n") << 0
-        << QStringList{"3|текст вопроса 1 содержит байты", "4|текст вопроса 1 содержит байты"};
+        << QStringList{"3|текст вопроса 1: здесь есть испорченные знаки",
+                       "4|текст вопроса 1: здесь есть испорченные знаки"};
+    QTest::newRow("UTF-8: a U+FFFD the file holds, named as what it is")
+        << QByteArray("\xD0\x94\r\n.\r\nq \xEF\xBF\xBD\r\n.\r\na\r\n.1\r\n") << 0
+        << QStringList{"3|текст вопроса 1: здесь стоит знак замены «\uFFFD»: его оставила "
+                       "программа, которая раньше сохранила файл"};
+    QTest::newRow("UTF-8: a U+FFFD of its own and a bad byte in one line, each named")
+        << QByteArray("\xD0\x94\r\n.\r\nq \xEF\xBF\xBD \xFF\r\n.\r\na\r\n.1\r\n") << 0
+        << QStringList{"3|здесь есть испорченные знаки", "3|здесь стоит знак замены"};
+    QTest::newRow("UTF-8: a NUL is no damaged sign")
+        << QByteArray("\xD0\x94\r\n.\r\nq\0x\r\n.\r\na\r\n.1\r\n", 22) << 0 << QStringList{};
     // UTF-16, as Notepad saves it: a byte order mark and 16-bit characters.
     const auto utf16le = [](const QString& text) { return utf16(text, ByteOrder::Little); };
     QTest::newRow("UTF-16LE: Ctrl-Z between questions")
         << utf16le(u"Тест\r\n.\r\nq\r\n.\r\na\r\n.1\r\n\x1A\r\nq2\r\n.\r\nb\r\n.1\r\n"_qs) << 0
         << QStringList{"7|ещё 4 строки после этой"};
+    QTest::newRow("UTF-16LE: a U+FFFD the file holds, and a NUL")
+        << utf16le(u"Тест\r\n.\r\nq\r\n.\r\nx\uFFFDy\0z\r\n.1\r\n"_qs) << 0
+        << QStringList{"5|ответ 1 вопроса 1: здесь стоит знак замены"};
     QTest::newRow("UTF-16LE: a lone surrogate in an answer")
         << utf16le(u"Тест\r\n.\r\nq\r\n.\r\nx"_qs + QChar(0xD800) + u"y\r\n.1\r\n"_qs) << 0
-        << QStringList{"5|ответ 1 вопроса 1 содержит байты"};
+        << QStringList{"5|ответ 1 вопроса 1: здесь есть испорченные знаки"};
     QTest::newRow("Windows-1251: the unassigned byte 0x98 in the introduction")
         << QByteArray("\xD2\r\nintro\r\nx\x98y\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") << 0
-        << QStringList{"3|вступление содержит байты"};
+        << QStringList{"3|вступление: здесь есть испорченные знаки"};
 }
 
 void TestCheckTest::silentLosses()
