@@ -81,10 +81,8 @@ private slots:
     void readsAcrossBlocks();
     void encodingIsReported_data();
     void encodingIsReported();
-    void changedFileStops_data();
-    void changedFileStops();
-    void unchangedBytesReadOn_data();
-    void unchangedBytesReadOn();
+    void changedInPlace_data();
+    void changedInPlace();
     void changeAfterTouchStops();
     void replacedFilePlaysOn();
     void digestIsTheSameHoweverCut_data();
@@ -425,20 +423,31 @@ void TestReaderTest::encodingIsReported()
     QCOMPARE(reader.lineEndingCounts().cr, cr);
 }
 
-void TestReaderTest::changedFileStops_data()
+void TestReaderTest::changedInPlace_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<Change>("how");
+    QTest::addColumn<QString>("lastQuestion"); // none: the "changed" error
     // 20 questions fit one block; 20,000 questions span many.
     for (const int count : {20, 20'000}) {
-        QTest::addRow("%d questions, rewritten with more", count)
-            << count << Change::RewrittenLonger;
-        QTest::addRow("%d questions, rewritten at the same size", count)
-            << count << Change::RewrittenSameSize;
-        QTest::addRow("%d questions, truncated", count) << count << Change::Truncated;
+        QTest::addRow("%d questions, rewritten with more: changed", count)
+            << count << Change::RewrittenLonger << QString();
+        QTest::addRow("%d questions, rewritten at the same size: changed", count)
+            << count << Change::RewrittenSameSize << QString();
+        QTest::addRow("%d questions, truncated: changed", count)
+            << count << Change::Truncated << QString();
+        const QString last = QStringLiteral("Question %1 ").arg(count);
+        QTest::addRow("%d questions, touched: read on", count) << count << Change::Touched << last;
+        QTest::addRow("%d questions, saved again with the same bytes: read on", count)
+            << count << Change::SavedWithSameBytes << last;
     }
-    QTest::newRow("20 questions, all read, the last one rewritten at the same size")
-        << 20 << Change::LastQuestionRewritten;
+    QTest::newRow("20 questions, all read, the last one rewritten at the same size: changed")
+        << 20 << Change::LastQuestionRewritten << QString();
+    // What was read is still what the file begins with, so the whole test
+    // comes from the file as it is now.
+    QTest::newRow("20,000 questions, the last one, not read yet, rewritten at the same size: "
+                  "read on, as it is now")
+        << 20'000 << Change::LastQuestionRewritten << u"Replaced 20000 "_qs;
 }
 
 // Reads the first question of the test at path, answers and all.
@@ -469,39 +478,11 @@ static void expectChangedOnReadingOn(TestReader& reader, const QString& path)
     }
 }
 
-// A file changed in place after the first question: the next read stops
-// with the "changed" error, whether or not its bytes were read already.
-void TestReaderTest::changedFileStops()
-{
-    QFETCH(int, count);
-    QFETCH(Change, how);
-    TestFolder folder(questions(count));
-    TestReader reader;
-    readFirstQuestion(reader, folder.path());
-    changeInPlace(folder.path(), how);
-    expectChangedOnReadingOn(reader, folder.path());
-}
-
-void TestReaderTest::unchangedBytesReadOn_data()
-{
-    QTest::addColumn<int>("count");
-    QTest::addColumn<Change>("how");
-    QTest::addColumn<QString>("lastQuestion");
-    for (const int count : {20, 20'000}) {
-        const QString last = QStringLiteral("Question %1 ").arg(count);
-        QTest::addRow("%d questions, touched", count) << count << Change::Touched << last;
-        QTest::addRow("%d questions, saved again with the same bytes", count)
-            << count << Change::SavedWithSameBytes << last;
-    }
-    // What was read is still what the file begins with, so the whole test
-    // comes from the file as it is now.
-    QTest::newRow("20,000 questions, the last one, not read yet, rewritten at the same size")
-        << 20'000 << Change::LastQuestionRewritten << u"Replaced 20000 "_qs;
-}
-
-// A file whose time moved while the bytes read from it stayed as they were
-// is read on to its end.
-void TestReaderTest::unchangedBytesReadOn()
+// A file changed in place after the first question: the next read stops with
+// the "changed" error, whether or not its bytes were read already. A file
+// whose time moved while the bytes read from it stayed as they were is read
+// on to its end.
+void TestReaderTest::changedInPlace()
 {
     QFETCH(int, count);
     QFETCH(Change, how);
@@ -510,15 +491,23 @@ void TestReaderTest::unchangedBytesReadOn()
     TestReader reader;
     readFirstQuestion(reader, folder.path());
     changeInPlace(folder.path(), how);
+    if (lastQuestion.isEmpty()) {
+        expectChangedOnReadingOn(reader, folder.path());
+        return;
+    }
     QTest::qSleep(5);
     QString question;
     int read = 1;
-    do {
-        question = reader.readQuestionText();
-        ++read;
-        reader.readAnswer();
-        QVERIFY(reader.readAnswer().last);
-    } while (!reader.atEnd());
+    try {
+        do {
+            question = reader.readQuestionText();
+            ++read;
+            reader.readAnswer();
+            QVERIFY(reader.readAnswer().last);
+        } while (!reader.atEnd());
+    } catch (const TestError& error) {
+        QFAIL(qPrintable(error.description()));
+    }
     QCOMPARE(read, count);
     QCOMPARE(question, lastQuestion);
 }
