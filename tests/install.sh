@@ -65,12 +65,18 @@ if [ -z "$package" ]; then
     finish
     exit
 fi
-# Its information tags too: an override that is no longer used is one.
+# Its information tags too: an override that is no longer used is one. A
+# build without Debian's hardening flags (any but a release build with
+# dpkg-buildflags, such as the sanitizer build) lacks what the hardening tags
+# look for; only those tags are let pass there.
 lintian --pedantic --display-info --show-overrides "$package" >"$work/lintian" 2>&1
 grep -v 'running with root privileges' "$work/lintian" | sed 's/^/lintian: /'
-if grep -qE '^[EWI]: ' "$work/lintian"; then
-    fail "lintian reports errors, warnings or information tags"
+faults=$(grep -E '^[EWI]: ' "$work/lintian")
+if ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" ||
+    ! grep -q '^DPKG_BUILDFLAGS:FILEPATH=/' "$build/CMakeCache.txt"; then
+    faults=$(grep -v '^I: [^ ]* hardening-' <<<"$faults")
 fi
+[ -z "$faults" ] || fail "lintian reports errors, warnings or information tags"
 grep -q '^O: .*file-name-in-PATH-is-not-ASCII \[usr/bin/' "$work/lintian" ||
     fail "lintian's override for the Cyrillic program name was not used"
 depends=$(dpkg-deb -f "$package" Depends)
