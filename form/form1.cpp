@@ -89,6 +89,12 @@ void Form1::VoprosToScr()
         m_window.option(i).setCaption(answer->answer.text);
     }
 
+    // Stacked under the whole text, broken between events.
+    m_window.afterQuestionLaidOut([this] { stackAnswers(); });
+}
+
+void Form1::stackAnswers()
+{
     float aboveTop = m_window.label().top();
     float aboveHeight = float(m_window.label().height());
     for (int number = 1; number <= MaxAnswers; ++number) {

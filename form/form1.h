@@ -31,6 +31,7 @@ private:
     void info();
     void resetForm();
     void VoprosToScr();
+    void stackAnswers();
     void itog();
 
     void Command1_Click();

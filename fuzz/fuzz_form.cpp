@@ -197,7 +197,7 @@ public:
         Outcome outcome;
         CommandButton& command1 = m_window.command(1);
         require(command1.tag() == u"0" && command1.isEnabled(), "the introduction's main button");
-        command1.click();
+        confirm();
         while (!m_error && command1.tag() == u"1") {
             ++outcome.questions;
             checkQuestion(outcome.questions, false);
@@ -225,7 +225,7 @@ public:
             m_window.option(chosen).click();
             checkQuestion(outcome.questions, true);
             outcome.chosen.push_back(chosen);
-            command1.click();
+            confirm();
         }
         if (m_error) {
             outcome.error = m_error->kind();
@@ -247,6 +247,15 @@ public:
     }
 
 private:
+    // The main button; a long question's answers show once its text is
+    // broken, between events.
+    void confirm()
+    {
+        m_window.command(1).click();
+        while (!m_window.label().laidOut())
+            QCoreApplication::processEvents();
+    }
+
     uint8_t nextChoice(int question) const
     {
         return m_choices.isEmpty() ? 0 : uint8_t(m_choices[(question - 1) % m_choices.size()]);

@@ -58,7 +58,11 @@ public:
     {
         show();
         QTest::mouseClick(command(1), Qt::LeftButton);
+        waitForLayOut();
     }
+
+    // A long question is broken between events before its answers show.
+    void waitForLayOut() { QTRY_VERIFY_WITH_TIMEOUT(window().label().laidOut(), 120'000); }
 
     bool atResults() { return window().windowTitle() == u"Результат"; }
 
@@ -85,6 +89,7 @@ public:
     {
         QTest::mouseClick(option(number), Qt::LeftButton);
         QTest::mouseClick(command(1), Qt::LeftButton);
+        waitForLayOut();
     }
 
     const std::optional<TestError>& error() const { return m_error; }

@@ -14,6 +14,7 @@ static QString outcome(const QByteArray& bytes)
     form.show();
     QString seen = form.window().windowTitle() + u'|' + form.label()->text().left(12) + u'|';
     QTest::mouseClick(form.command(1), Qt::LeftButton);
+    form.waitForLayOut();
     form.playToTheEnd([](FormFixture&) { return 1; });
     return seen + (form.error() ? errorOutcome(*form.error()) : u"results"_qs);
 }

@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "messages.h"
 #include "testfiles.h"
+#include "textlines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,9 @@ private slots:
     void scrollBarInTheStyleColours_data();
     void scrollBarInTheStyleColours();
     void longPathInTheErrorBox();
+    void longQuestionBrokenBetweenEvents_data();
+    void longQuestionBrokenBetweenEvents();
+    void exitWhileAQuestionIsBroken();
 };
 
 namespace {
@@ -397,6 +401,66 @@ void RealWindowTest::longPathInTheErrorBox()
              qPrintable(QStringLiteral("the text needs %1 pixels, the box shows %2")
                             .arg(textHeight)
                             .arg(textArea.height())));
+}
+
+void RealWindowTest::longQuestionBrokenBetweenEvents_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("20,000 lines") << QByteArray("a line of a long question\r\n").repeated(20'000);
+    QTest::newRow("a 300 kB line") << QByteArray(300'000, 'x') + "\r\n";
+}
+
+// The click that brings a long question returns before its text is broken:
+// events are handled meanwhile, the exit button among them, and nothing is
+// shown that the answers' places would move. Then the answers stand under
+// the whole text.
+void RealWindowTest::longQuestionBrokenBetweenEvents()
+{
+    QFETCH(QByteArray, text);
+    const TestFolder folder("Long\r\nIntroduction\r\n.\r\nShort\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n" +
+                            text + ".\r\nfirst\r\n,0\r\nsecond\r\n.1\r\n");
+    const auto form = startForm(folder.folder(), Variant::A);
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
+    FormWindow& window = form->window();
+    Label& label = window.label();
+    QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
+    window.command(1).click();
+    window.option(1).click();
+    window.command(1).click();
+
+    QVERIFY(!label.laidOut());
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    QTRY_VERIFY(handled);
+    QVERIFY2(!label.laidOut(), "no event was handled while the text was broken");
+    QVERIFY(window.option(1).isHidden() && window.option(2).isHidden());
+    QVERIFY(!bar->isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(label.laidOut(), 120'000);
+    TextLines whole({.wholePixelTops = true, .measureWidths = false});
+    whole.setText(label.text(), label.font(), label.contentsRect().width());
+    QCOMPARE(label.height(), whole.height());
+    QCOMPARE(window.option(1).y(), label.y() + whole.height() + 7);
+    QCOMPARE(window.option(2).y(), window.option(1).geometry().bottom() + 1 + 7);
+    QVERIFY(window.option(2).isVisible());
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(window.focusWidget(), &window.option(1));
+}
+
+void RealWindowTest::exitWhileAQuestionIsBroken()
+{
+    const TestFolder folder("Long\r\nIntroduction\r\n.\r\n" +
+                            QByteArray("a line of a long question\r\n").repeated(20'000) +
+                            ".\r\nfirst\r\n.1\r\n");
+    const auto form = startForm(folder.folder(), Variant::B);
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
+    FormWindow& window = form->window();
+    window.command(1).click();
+    QVERIFY(!window.label().laidOut());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      window.command(2).geometry().center());
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(!window.label().laidOut());
 }
 
 QTEST_MAIN(RealWindowTest)

@@ -177,6 +177,20 @@ void FormWindow::focusOnNews(QWidget& control)
     control.setFocus(Qt::OtherFocusReason);
 }
 
+void FormWindow::afterQuestionLaidOut(std::function<void()> then)
+{
+    if (m_label->laidOut()) {
+        then();
+        return;
+    }
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_label->afterLayOut([this, then = std::move(then)] {
+        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        then();
+        focusAfterMainButton();
+    });
+}
+
 void FormWindow::centerOnScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())

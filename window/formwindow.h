@@ -33,6 +33,11 @@ public:
     void onChoose(OptionButton& option, std::function<void()> handler);
     // Where the focus goes after the main button has done its work.
     void focusAfterMainButton();
+    // Runs then, which shows the question's answers, once the label's text
+    // is broken to its end, and then places the focus anew; the event loop
+    // runs meanwhile, with nothing shown that the answers' places would
+    // move: the label's first lines, no scroll bar.
+    void afterQuestionLaidOut(std::function<void()> then);
 
     void centerOnScreen();
 

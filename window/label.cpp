@@ -6,18 +6,22 @@
 #include <QStyleOption>
 #include <QTimerEvent>
 
+#include <utility>
+
 namespace {
 
-// The first part is broken when the text is set (about 4 ms of the engine's
-// work, more than a window shows), the rest a part of about 2 ms at a time
-// between events, so that input and paints wait little behind it.
-constexpr qsizetype BrokenAtOnce = 16'384;
+// The lines a window can show are broken when the text is set, the rest a
+// part of about 2 ms at a time between events (about 17 ms for a text with
+// no break opportunity), so that input and paints wait little behind it.
 constexpr qsizetype BrokenBetweenEvents = 8'192;
 
 // The caption with each CR LF as a line feed; a lone CR stays. One pass, as
 // a long introduction spends otherwise more on this than on its first lines.
 QString withLineFeeds(const QString& caption)
 {
+    // A long text without one is not copied.
+    if (!caption.contains(u'\r'))
+        return caption;
     QString shown(caption.size(), Qt::Uninitialized);
     QChar* out = shown.data();
     const QChar* end = caption.constEnd();
@@ -41,6 +45,7 @@ Label::Label(QWidget* parent)
 
 void Label::setCaption(const QString& caption)
 {
+    m_afterLayOut = nullptr;
     setText(withLineFeeds(caption));
     layOut();
     if (m_autoSize)
@@ -58,7 +63,7 @@ void Label::setAutoSize(bool on)
 void Label::layOut()
 {
     m_lines.setTextUnbroken(text(), font(), contentsRect().width());
-    m_lines.breakMore(BrokenAtOnce);
+    m_lines.breakUntil(window()->height());
     breakLater();
 }
 
@@ -76,6 +81,16 @@ void Label::linesBroken()
     breakLater();
     if (m_autoSize)
         fitHeight();
+    if (m_lines.complete() && m_afterLayOut)
+        std::exchange(m_afterLayOut, nullptr)();
+}
+
+void Label::afterLayOut(std::function<void()> then)
+{
+    if (m_lines.complete())
+        then();
+    else
+        m_afterLayOut = std::move(then);
 }
 
 void Label::timerEvent(QTimerEvent* event)

@@ -5,6 +5,8 @@
 #include <QBasicTimer>
 #include <QLabel>
 
+#include <functional>
+
 // Label1: shows plain text only, with CR LF as a line break, wrapped at its
 // width; a word longer than the width wraps anywhere. With auto-size on it
 // keeps its width and takes the height its wrapped text needs. The text is
@@ -26,6 +28,10 @@ public:
     // The height that the answers are stacked under: always the whole
     // text's, so a text still being broken is broken to its end first.
     int height();
+    bool laidOut() const { return m_lines.complete(); }
+    // Runs then once the text is broken to its end: at once when it is, or
+    // between events when its breaking ends. A new caption drops it.
+    void afterLayOut(std::function<void()> then);
 
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -49,4 +55,5 @@ private:
     mutable TextLines m_lines{{.wholePixelTops = true, .measureWidths = false}};
     QBasicTimer m_breakingTimer;
     QBasicTimer m_aheadTimer;
+    std::function<void()> m_afterLayOut;
 };
