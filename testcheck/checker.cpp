@@ -47,12 +47,12 @@ QString droppedText(const DroppedText& dropped)
         if (!lost.isEmpty())
             lost += QStringLiteral(" и ");
         lost += QStringLiteral("ещё ") +
-                counted(dropped.linesAfter, u"строку", u"строки", u"строк") +
+                counted(dropped.linesAfter, u"строка", u"строки", u"строк") +
                 QStringLiteral(" после этой");
     }
-    return QStringLiteral("здесь стоит знак конца файла Ctrl-Z: программы на нём перестают "
-                          "читать и не увидят ") +
-           lost + QStringLiteral(". Удалите этот знак.");
+    return QStringLiteral("в этой строке невидимый знак конца файла (Ctrl-Z): всё после него "
+                          "программа не прочитает, а это ") +
+           lost + QStringLiteral(". Удалите его, например перепечатав строку.");
 }
 
 // A loss found by reading the lines again, worded once the part of the test

@@ -97,7 +97,9 @@ TestError TestError::fileNotFound(const QString& path)
 {
     return {Kind::FileNotFound, fileOnly(path),
             QStringLiteral("В папке, из которой запущена программа, нет файла «test.txt». "
-                           "Запустите программу из папки с тестом.")};
+                           "Запустите программу из папки с тестом. Если она запущена из меню, "
+                           "проверьте в её пункте меню строку Path= (в Windows — поле "
+                           "«Рабочая папка» в свойствах ярлыка).")};
 }
 
 TestError TestError::severalCaseVariants(const QString& path, const QStringList& names)

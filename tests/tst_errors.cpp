@@ -192,6 +192,10 @@ void ErrorsTest::testFileIsFound_data()
     QTest::newRow("a name that differs beyond case: not found")
         << QByteArrayList{"test.txt.bak", "TEST.TX", "tEst_txt"} << u"error:FileNotFound@0"_s
         << u"test.txt"_s << u"нет файла «test.txt»"_s;
+    QTest::newRow("no test.txt: the menu entry's folder named")
+        << QByteArrayList{"other.txt"} << u"error:FileNotFound@0"_s << u"test.txt"_s
+        << u"проверьте в её пункте меню строку Path= (в Windows — поле «Рабочая папка» в "
+           "свойствах ярлыка)."_s;
     QTest::newRow("broken link: named as one")
         << QByteArrayList{"test.txt->missing.txt"} << u"error:FileNotFound@0"_s << u"test.txt"_s
         << u"ссылка на файл, которого нет"_s;

@@ -331,13 +331,16 @@ void TestCheckTest::silentLosses_data()
     // A Ctrl-Z ends the file for the reader.
     QTest::newRow("Ctrl-Z between questions: its line, four lines after it")
         << good + "\x1A\r\nq2\r\n.\r\nb\r\n.1\r\n"
-        << 0 << QStringList{"7|не увидят ещё 4 строки после этой."};
+        << 0
+        << QStringList{"7|в этой строке невидимый знак конца файла (Ctrl-Z): всё после него "
+                       "программа не прочитает, а это ещё 4 строки после этой."};
     QTest::newRow("Ctrl-Z in the last line: the rest of that line")
         << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n.1\x1A lost") << 0
-        << QStringList{"6|не увидят остаток этой строки."};
+        << QStringList{"6|не прочитает, а это остаток этой строки. Удалите его, например "
+                       "перепечатав строку."};
     QTest::newRow("Ctrl-Z with text after it and one line more")
         << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n.1\x1Ax\r\ny") << 0
-        << QStringList{"6|не увидят остаток этой строки и ещё 1 строку после этой."};
+        << QStringList{"6|а это остаток этой строки и ещё 1 строка после этой."};
     QTest::newRow("Ctrl-Z closing the file, as DOS editors write it: nothing lost")
         << good + "\x1A" << 0 << QStringList{};
     QTest::newRow("Ctrl-Z followed by blank lines only: nothing lost")
@@ -350,7 +353,7 @@ void TestCheckTest::silentLosses_data()
         << QStringList{"7|ещё 4 строки после этой"};
     QTest::newRow("Ctrl-Z in an LF file with a lone CR inside a line before it")
         << QByteArray("T\n.\nq\rstill q\n.\na\n.1\n\x1A\nq2\n") << 0
-        << QStringList{"7|ещё 1 строку после этой"};
+        << QStringList{"7|ещё 1 строка после этой"};
 
     // A "?" between letters is what Windows-1251 makes of a character it lacks.
     QTest::newRow("\"?\" in the second line of a question, twice: once, at that line")
