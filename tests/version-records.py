@@ -3,7 +3,9 @@
 compiler, reads the compiled record back as text and checks its version keys
 (their order and values), its numeric versions, its language and its icon.
 
-Usage: version-records.py BUILD/programs programs/programs.list"""
+Usage: version-records.py BUILD/programs programs/programs.list [SCRIPT NAME]...
+where each SCRIPT NAME is the resource script of another program (testcheck)
+and that program's name."""
 
 import re
 import struct
@@ -82,6 +84,10 @@ def main():
     for target, name in names.items():
         problems += [f"{target}.rc: {p}" for p in check(programs_dir / f"{target}.rc", name)]
         print(f"checked {target}.rc")
+    others = sys.argv[3:]
+    for script, name in zip(others[::2], others[1::2]):
+        problems += [f"{Path(script).name}: {p}" for p in check(Path(script), name)]
+        print(f"checked {Path(script).name}")
     for problem in problems:
         print("FAIL:", problem)
     return 1 if problems else 0
