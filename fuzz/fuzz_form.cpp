@@ -1,7 +1,11 @@
 // Drives the real Form1 on Qt's offscreen platform from the fuzz input, as a
 // student would: start the test, choose answers, confirm them, up to the
 // results or a fatal error, and checks after every step what the window must
-// show. The first byte chooses one of two forms of input:
+// show. Built twice: fuzz_form works the controls directly on a window never
+// shown; fuzz_window shows the window and sends it clicks and keys through
+// the window system and its event loop, scrolls, opens and closes the about
+// box, and paints the whole window into an image after every step
+// (drivers.h). The first byte chooses one of two forms of input:
 // - raw (odd): a count, that many choice bytes, then the test file itself;
 // - compact (even): a few questions with each answer's text and score,
 //   repeated up to 32,894 times and followed by a chosen tail, then the
@@ -11,6 +15,7 @@
 
 #include "answer.h"
 #include "counters.h"
+#include "drivers.h"
 #include "form1.h"
 #include "questionreader.h"
 #include "testreader.h"
@@ -179,6 +184,12 @@ CompactTest compactTest(Input& input)
     return test;
 }
 
+#ifdef FUZZ_SHOWN_WINDOW
+using Driver = EventDriver;
+#else
+using Driver = DirectDriver;
+#endif
+
 // A student who answers every question by the choice bytes, checking the
 // window after each step.
 class Student {
@@ -186,6 +197,7 @@ public:
     Student(FormWindow& window, const std::optional<TestError>& error, QByteArray choices,
             qsizetype fileLines)
         : m_window(window)
+        , m_driver(window)
         , m_error(error)
         , m_choices(std::move(choices))
         , m_fileLines(fileLines)
@@ -197,7 +209,9 @@ public:
         Outcome outcome;
         CommandButton& command1 = m_window.command(1);
         require(command1.tag() == u"0" && command1.isEnabled(), "the introduction's main button");
-        confirm();
+        m_driver.start();
+        m_driver.look(nextChoice(1));
+        m_driver.press(command1);
         while (!m_error && command1.tag() == u"1") {
             ++outcome.questions;
             checkQuestion(outcome.questions, false);
@@ -209,23 +223,25 @@ public:
             if (shown.empty()) {
                 outcome.stuck = true;
                 --outcome.questions;
-                m_window.command(2).click();
+                m_driver.press(m_window.command(2));
                 return outcome;
             }
             const uint8_t choice = nextChoice(outcome.questions);
+            m_driver.look(choice);
+            checkQuestion(outcome.questions, false);
             if (choice % 8 == 7) {
-                command1.click(); // not yet chosen: nothing happens
+                m_driver.press(command1); // not yet chosen: nothing happens
                 checkQuestion(outcome.questions, false);
             }
             if (choice % 8 == 6 && shown.size() > 1) {
-                m_window.option(shown[(choice + 1) % shown.size()]).click();
+                m_driver.choose(shown[(choice + 1) % shown.size()], choice);
                 checkQuestion(outcome.questions, true);
             }
             const int chosen = shown[choice % shown.size()];
-            m_window.option(chosen).click();
+            m_driver.choose(chosen, choice);
             checkQuestion(outcome.questions, true);
             outcome.chosen.push_back(chosen);
-            confirm();
+            m_driver.press(command1);
         }
         if (m_error) {
             outcome.error = m_error->kind();
@@ -242,20 +258,12 @@ public:
         require(match.hasMatch(), "the results' text");
         outcome.totalScore = match.captured(1).toInt();
         require(match.captured(2).toInt() == outcome.questions, "the results' question count");
-        command1.click();
+        m_driver.look(nextChoice(outcome.questions + 1));
+        m_driver.press(command1);
         return outcome;
     }
 
 private:
-    // The main button; a long question's answers show once its text is
-    // broken, between events.
-    void confirm()
-    {
-        m_window.command(1).click();
-        while (!m_window.label().laidOut())
-            QCoreApplication::processEvents();
-    }
-
     uint8_t nextChoice(int question) const
     {
         return m_choices.isEmpty() ? 0 : uint8_t(m_choices[(question - 1) % m_choices.size()]);
@@ -302,6 +310,7 @@ public:
 
 private:
     FormWindow& m_window;
+    Driver m_driver;
     const std::optional<TestError>& m_error;
     QByteArray m_choices;
     qsizetype m_fileLines;
@@ -343,7 +352,9 @@ QString testPathInMemory()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Never destroyed: Qt Test's input devices outlive any static object.
+    static auto* app = new QApplication(*argc, *argv);
+    Q_UNUSED(app);
     return 0;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs them side by side for a chosen time
 # (seconds, 180 unless named): the test reader's, seeded with fuzz/corpus and
-# the sample tests, and the whole form's, seeded with fuzz/corpus-form and the
-# sample tests. Prints their progress every 20 seconds and a summary at the
+# the sample tests, and the whole form's, on a window never shown and on the
+# shown window through its event loop, both seeded with fuzz/corpus-form and
+# the sample tests. Prints their progress every 20 seconds and a summary at the
 # end. Fails on any crash, sanitizer report, leak, broken check, or an input
 # that runs longer than 30 seconds, printing the input.
 set -euo pipefail
@@ -21,13 +22,13 @@ rm -f "$build_log"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The reader runs thousands of inputs a second, the form about a hundred, so
-# the reader gets more of the machine: together they pass 2 M executions in
-# the test command's 240 seconds on 15 cores, with room to spare.
+# The reader runs thousands of inputs a second, the form about a hundred and
+# the shown window fewer, so the reader gets more of the machine.
 cores=$(nproc)
-reader_jobs=$(( cores > 3 ? cores * 3 / 5 : 1 ))
-form_jobs=$(( cores > 3 ? cores / 5 : 1 ))
-targets=(fuzz_testreader fuzz_form)
+reader_jobs=$(( cores > 4 ? cores * 2 / 5 : 1 ))
+form_jobs=$(( cores > 4 ? cores / 5 : 1 ))
+window_jobs=$(( cores > 4 ? cores * 2 / 5 : 1 ))
+targets=(fuzz_testreader fuzz_form fuzz_window)
 
 # run TARGET JOBS MAX-LEN: runs one target in its own folder; the form's
 # target changes its working folder, so every path it is given is absolute.
@@ -54,24 +55,28 @@ for target in "${targets[@]}"; do
 done
 cp fuzz/corpus/* "$work/fuzz_testreader/corpus/"
 cp fuzz/corpus-form/* "$work/fuzz_form/corpus/"
+cp fuzz/corpus-form/* "$work/fuzz_window/corpus/"
 for example in examples/*/test.txt; do
     name=example-$(basename "$(dirname "$example")")
     cp "$example" "$work/fuzz_testreader/corpus/$name"
     # Raw form: no choice bytes, so the first shown answer of each question.
     { printf '\001\000'; cat "$example"; } >"$work/fuzz_form/corpus/$name"
+    cp "$work/fuzz_form/corpus/$name" "$work/fuzz_window/corpus/$name"
 done
 
-echo "fuzzing for $seconds seconds: the reader on $reader_jobs jobs, the form on $form_jobs"
+echo "fuzzing for $seconds seconds: the reader on $reader_jobs jobs, the form on $form_jobs, the shown window on $window_jobs"
 run fuzz_testreader "$reader_jobs" 65536 &
 reader=$!
 run fuzz_form "$form_jobs" 65536 &
 form=$!
+run fuzz_window "$window_jobs" 65536 &
+window=$!
 started=$SECONDS
 next_report=$((started + 20))
-while kill -0 "$reader" 2>/dev/null || kill -0 "$form" 2>/dev/null; do
+while kill -0 "$reader" 2>/dev/null || kill -0 "$form" 2>/dev/null || kill -0 "$window" 2>/dev/null; do
     sleep 1
     if [ "$SECONDS" -ge "$next_report" ]; then
-        echo "fuzzing: $((SECONDS - started)) of $seconds s; executions: reader $(executions fuzz_testreader), form $(executions fuzz_form)"
+        echo "fuzzing: $((SECONDS - started)) of $seconds s; executions: reader $(executions fuzz_testreader), form $(executions fuzz_form), shown window $(executions fuzz_window)"
         next_report=$((SECONDS + 20))
     fi
 done

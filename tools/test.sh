@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting and shell-script
-# checks, a bounded fuzzing run of the reader and the form (FUZZ_SECONDS, 240
-# unless set), the whole suite in a release build, and the whole suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection,
-# and the Windows programs' cross-build (with Qt for Windows built first when
-# its cache is cold).
+# checks, a bounded fuzzing run of the reader, the form and the shown window
+# (FUZZ_SECONDS, 240 unless set), the whole suite in a release build, the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer with
+# leak detection, and the Windows programs' cross-build (with Qt for Windows
+# built first when its cache is cold).
 # Widget tests use Qt's offscreen platform; tests of a real window start their
 # own virtual X server.
 set -euo pipefail
