@@ -14,6 +14,7 @@
 #include "form1.h"
 #include "readthrough.h"
 #include "testreader.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,13 +82,28 @@ QByteArray generatedTest(int questions)
     return bytes;
 }
 
+// A Form1 in the window of the green design; an error ends the benchmark.
+struct WindowedForm {
+    WindowedForm()
+        : window(designOf(Variant::B))
+        , controls(window)
+        , form({designOf(Variant::B).nextCaption, designOf(Variant::B).aboutTitle,
+                QStringLiteral("credit")},
+               controls, [](const TestError& error) {
+                   std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
+                   std::exit(1);
+               })
+    {
+    }
+
+    FormWindow window;
+    WindowControls controls;
+    Form1 form;
+};
+
 // A Form1 on a generated test, started and on its first question.
-struct StartedForm {
+struct StartedForm : WindowedForm {
     explicit StartedForm(int questions)
-        : form(designOf(Variant::B), QStringLiteral("credit"), [](const TestError& error) {
-            std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
-            std::exit(1);
-        })
     {
         QFile file(folder.filePath(QStringLiteral("test.txt")));
         if (!file.open(QIODevice::WriteOnly) || file.write(generatedTest(questions)) < 0)
@@ -95,25 +111,24 @@ struct StartedForm {
         file.close();
         QDir::setCurrent(folder.path());
         form.Initialize();
-        form.window().show();
+        window.show();
         QCoreApplication::processEvents();
-        form.window().command(1).click();
+        window.command(1).click();
     }
 
     // Chooses an answer, then confirms it; returns the milliseconds of the confirmation.
     double answer()
     {
-        form.window().option(2).click();
+        window.option(2).click();
         QElapsedTimer timer;
         timer.start();
-        form.window().command(1).click();
+        window.command(1).click();
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         return elapsed;
     }
 
     QTemporaryDir folder;
-    Form1 form;
 };
 
 // The bare Qt work of showing a question: the last question's four radio
@@ -206,12 +221,8 @@ int introduction(const QString& path, int lines)
 }
 
 // A Form1 showing the introduction of a generated test.
-struct ShownIntroduction {
+struct ShownIntroduction : WindowedForm {
     explicit ShownIntroduction(int lines)
-        : form(designOf(Variant::B), QStringLiteral("credit"), [](const TestError& error) {
-            std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
-            std::exit(1);
-        })
     {
         if (introduction(folder.filePath(QStringLiteral("test.txt")), lines) != 0)
             std::exit(1);
@@ -219,7 +230,7 @@ struct ShownIntroduction {
         QElapsedTimer timer;
         timer.start();
         form.Initialize();
-        form.window().show();
+        window.show();
         QCoreApplication::processEvents();
         openMs = double(timer.nsecsElapsed()) / 1e6;
         // The rest of a long text is broken between events: the longest of
@@ -233,7 +244,7 @@ struct ShownIntroduction {
         // Reading the height breaks the rest at once: the figures below are
         // of the text wholly broken.
         timer.restart();
-        form.window().label().height();
+        window.label().fullHeight();
         restMs = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
     }
@@ -243,11 +254,11 @@ struct ShownIntroduction {
     // controls inside its scrolling area.
     double repaint()
     {
-        const QList<QWidget*> controls = form.window().findChildren<QWidget*>();
+        const QList<QWidget*> widgets = window.findChildren<QWidget*>();
         QElapsedTimer timer;
         timer.start();
-        form.window().update();
-        for (QWidget* control : controls)
+        window.update();
+        for (QWidget* control : widgets)
             control->update();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         return double(timer.nsecsElapsed()) / 1e6;
@@ -257,7 +268,7 @@ struct ShownIntroduction {
     // shows it; what is done between events after it is not counted.
     double scrollPage()
     {
-        QScrollBar* bar = form.window().findChild<QScrollArea*>()->verticalScrollBar();
+        QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
         const int next = bar->value() + bar->pageStep();
         QElapsedTimer timer;
         timer.start();
@@ -269,7 +280,6 @@ struct ShownIntroduction {
     }
 
     QTemporaryDir folder;
-    Form1 form;
     double openMs = 0;
     double longestWaitMs = 0;
     double restMs = 0;
@@ -340,7 +350,7 @@ int large()
     }
     program.answer(); // the results
     const double seconds = double(total.nsecsElapsed()) / 1e9;
-    if (program.form.window().windowTitle() != u"Результат") {
+    if (program.window.windowTitle() != u"Результат") {
         std::fprintf(stderr, "the large test did not reach its results\n");
         return 1;
     }

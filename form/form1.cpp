@@ -1,10 +1,7 @@
 #include "form1.h"
 
 #include "counters.h"
-#include "messages.h"
 #include "openfile.h"
-
-#include <QDir>
 
 namespace {
 
@@ -12,32 +9,26 @@ constexpr float StackGap = 7;
 
 } // namespace
 
-Form1::Form1(const Design& design, QString creditLine, FatalErrorHandler onFatalError)
-    : m_design(design)
-    , m_creditLine(std::move(creditLine))
+Form1::Form1(VariantTexts texts, FormControls& window, FatalErrorHandler onFatalError)
+    : m_texts(std::move(texts))
+    , m_window(window)
     , m_onFatalError(std::move(onFatalError))
-    , m_window(design)
 {
-    m_window.onClick(m_window.command(1), [this] {
-        if (completes(&Form1::Command1_Click))
-            m_window.focusAfterMainButton();
-    });
-    m_window.onClick(m_window.command(2), [this] { completes(&Form1::Command2_Click); });
-    m_window.onClick(m_window.command(3), [this] { completes(&Form1::Command3_Click); });
+    m_window.command(1).onClick([this] { completes(&Form1::Command1_Click); });
+    m_window.command(2).onClick([this] { completes(&Form1::Command2_Click); });
+    m_window.command(3).onClick([this] { completes(&Form1::Command3_Click); });
     for (int number = 1; number <= MaxAnswers; ++number)
-        m_window.onChoose(m_window.option(number), [this, number] { Option_Click(number); });
+        m_window.option(number).onClick([this, number] { Option_Click(number); });
 }
 
-// Runs a click's handler; returns false when it raised a fatal error, which
-// has then gone to the program's handler.
-bool Form1::completes(void (Form1::*handler)())
+// Runs a click's handler; a fatal error it raises goes to the program's
+// handler.
+void Form1::completes(void (Form1::*handler)())
 {
     try {
         (this->*handler)();
-        return true;
     } catch (const TestError& error) {
         m_onFatalError(error);
-        return false;
     }
 }
 
@@ -98,7 +89,7 @@ void Form1::stackAnswers()
     float aboveTop = m_window.label().top();
     float aboveHeight = float(m_window.label().height());
     for (int number = 1; number <= MaxAnswers; ++number) {
-        OptionButton& option = m_window.option(number);
+        OptionControl& option = m_window.option(number);
         if (!option.caption().isEmpty()) {
             option.setTop(aboveHeight + aboveTop + StackGap);
             option.setVisible(true);
@@ -118,14 +109,14 @@ void Form1::itog()
 
 void Form1::Command1_Click()
 {
-    CommandButton& command1 = m_window.command(1);
+    CommandControl& command1 = m_window.command(1);
     const QString phase = command1.tag();
     if (phase == u"0") {
         command1.setEnabled(false);
         resetForm();
         VoprosToScr();
         command1.setTag(QStringLiteral("1"));
-        command1.setCaption(m_design.nextCaption);
+        command1.setCaption(m_texts.nextCaption);
     } else if (phase == u"1") {
         const int n = selectedAnswer.toInt();
         if (n < 1 || n > MaxAnswers)
@@ -157,7 +148,7 @@ void Form1::Command2_Click()
 
 void Form1::Command3_Click()
 {
-    showInformation(&m_window, m_design.aboutTitle, m_creditLine);
+    m_window.showInformation(m_texts.aboutTitle, m_texts.creditLine);
 }
 
 void Form1::Option_Click(int number)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formwindow.h"
+#include "formcontrols.h"
 #include "questionreader.h"
 #include "testreader.h"
 
@@ -12,20 +12,25 @@
 // What the program does with a fatal error: report it and end.
 using FatalErrorHandler = std::function<void(const TestError&)>;
 
+// The texts that follow the program's appearance variant.
+struct VariantTexts {
+    QString nextCaption; // the main button's caption on every question
+    QString aboutTitle;
+    QString creditLine;
+};
+
 // The test run: the state of the one window and what every click does, from
 // the introduction through each question to the results. It reads the test
 // file only through the reader and speaks to the screen only through the
-// window's controls. Every error is fatal: an error raised by a click's
-// handler goes to the program's handler, never past the event loop.
+// operations of its window's controls (FormControls). Every error is fatal: an error raised by a
+// click's handler goes to the program's handler, never past the event loop.
 class Form1 {
 public:
-    Form1(const Design& design, QString creditLine, FatalErrorHandler onFatalError);
+    Form1(VariantTexts texts, FormControls& window, FatalErrorHandler onFatalError);
 
     // Opens the test and shows its title and introduction. Throws the errors
     // of start-up; the window must not be shown after one.
     void Initialize();
-
-    FormWindow& window() { return m_window; }
 
 private:
     void info();
@@ -39,13 +44,12 @@ private:
     void Command3_Click();
     void Option_Click(int number);
 
-    bool completes(void (Form1::*handler)());
+    void completes(void (Form1::*handler)());
     Location whereReadLast() const;
 
-    const Design& m_design;
-    QString m_creditLine;
+    const VariantTexts m_texts;
+    FormControls& m_window;
     FatalErrorHandler m_onFatalError;
-    FormWindow m_window;
 
     QString testPath;
     TestReader m_testReader;

@@ -1,11 +1,12 @@
-// Drives the real Form1 on Qt's offscreen platform from the fuzz input, as a
-// student would: start the test, choose answers, confirm them, up to the
-// results or a fatal error, and checks after every step what the window must
-// show. Built twice: fuzz_form works the controls directly on a window never
-// shown; fuzz_window shows the window and sends it clicks and keys through
-// the window system and its event loop, scrolls, opens and closes the about
-// box, and paints the whole window into an image after every step
-// (drivers.h). The first byte chooses one of two forms of input:
+// Drives the real Form1 from the fuzz input, as a student would: start the
+// test, choose answers, confirm them, up to the results or a fatal error, and
+// checks after every step what the window must show. Built twice: fuzz_form
+// works the form's logic alone, in a window without widgets (LightWindow);
+// fuzz_window shows the real window on Qt's offscreen platform and sends it
+// clicks and keys through the window system and its event loop, scrolls,
+// opens and closes the about box, and paints the whole window into an image
+// after every step (drivers.h). The first byte chooses one of two forms of
+// input:
 // - raw (odd): a count, that many choice bytes, then the test file itself;
 // - compact (even): a few questions with each answer's text and score,
 //   repeated up to 32,894 times and followed by a chosen tail, then the
@@ -15,17 +16,23 @@
 
 #include "answer.h"
 #include "counters.h"
-#include "drivers.h"
 #include "form1.h"
 #include "questionreader.h"
 #include "testreader.h"
+#ifdef FUZZ_SHOWN_WINDOW
+#include "drivers.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
+#else
+#include "lightwindow.h"
+#endif
+
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cstdint>
@@ -137,12 +144,16 @@ CompactTest compactTest(Input& input)
     CompactTest test;
     test.choices = input.rest();
     const QByteArray& choices = test.choices;
+    std::vector<QByteArray> blocks(templateCount); // each template's answers as lines
+    for (int t = 0; t < templateCount; ++t) {
+        for (const CompactAnswer& answer : templates[t])
+            blocks[t] += answer.lines + answer.ending + "\r\n";
+    }
     test.file = "Compact\r\nintro\r\n.\r\n";
+    test.file.reserve(test.file.size() + qsizetype(questions) * (blocks.front().size() + 16));
     for (int n = 1; n <= questions; ++n) {
-        const auto& answers = templates[(n - 1) % templateCount];
-        test.file += "Q" + QByteArray::number(n) + "\r\n.\r\n";
-        for (const CompactAnswer& answer : answers)
-            test.file += answer.lines + answer.ending + "\r\n";
+        test.file.append('Q').append(QByteArray::number(n)).append("\r\n.\r\n");
+        test.file.append(blocks[(n - 1) % templateCount]);
     }
     test.file += tail == 1 ? "\r\n \r\n" : tail == 2 ? "stray\r\n" : "";
 
@@ -154,7 +165,7 @@ CompactTest compactTest(Input& input)
             return test;
         }
         const auto& answers = templates[(n - 1) % templateCount];
-        std::vector<int> shown;
+        QVarLengthArray<int, MaxAnswers> shown;
         for (int i = 1; i <= int(answers.size()); ++i) {
             if (i > MaxAnswers) {
                 expected.error = Kind::SubscriptOutOfRange;
@@ -184,17 +195,110 @@ CompactTest compactTest(Input& input)
     return test;
 }
 
+// What the student reads of the window, and how its actions reach it.
 #ifdef FUZZ_SHOWN_WINDOW
+using Window = FormWindow;
 using Driver = EventDriver;
+
+QString caption(const FormWindow& window)
+{
+    return window.windowTitle();
+}
+bool enabled(const QAbstractButton& button)
+{
+    return button.isEnabled();
+}
+bool shown(const OptionButton& option)
+{
+    return !option.isHidden();
+}
+bool chosen(const OptionButton& option)
+{
+    return option.isChecked();
+}
+// With each CR LF as a line feed, as the label shows it.
+QString labelText(FormWindow& window)
+{
+    return window.label().text();
+}
+float labelTop(FormWindow& window)
+{
+    return float(window.label().y());
+}
+int labelHeight(FormWindow& window)
+{
+    return window.label().fullHeight();
+}
+float topOf(const OptionButton& option)
+{
+    return float(option.y());
+}
+bool closed(const FormWindow& window)
+{
+    return !window.isVisible();
+}
 #else
-using Driver = DirectDriver;
+using Window = LightWindow;
+
+// The student's actions as the controls' own clicks.
+class Driver {
+public:
+    explicit Driver(LightWindow& window)
+        : m_window(window)
+    {
+    }
+    void start() {}
+    void press(LightWindow::Command& command) { command.click(); }
+    void choose(int number, uint8_t) { m_window.choose(number); }
+    void look(uint8_t) {}
+
+private:
+    LightWindow& m_window;
+};
+
+QString caption(const LightWindow& window)
+{
+    return window.caption();
+}
+bool enabled(const LightWindow::Command& command)
+{
+    return command.enabled();
+}
+bool shown(const LightWindow::Option& option)
+{
+    return option.visible();
+}
+bool chosen(const LightWindow::Option& option)
+{
+    return option.chosen();
+}
+QString labelText(LightWindow& window)
+{
+    return QString(window.label().caption()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+float labelTop(LightWindow& window)
+{
+    return window.label().top();
+}
+int labelHeight(LightWindow& window)
+{
+    return window.label().height();
+}
+float topOf(const LightWindow::Option& option)
+{
+    return option.top();
+}
+bool closed(const LightWindow& window)
+{
+    return window.closed();
+}
 #endif
 
 // A student who answers every question by the choice bytes, checking the
 // window after each step.
 class Student {
 public:
-    Student(FormWindow& window, const std::optional<TestError>& error, QByteArray choices,
+    Student(Window& window, const std::optional<TestError>& error, QByteArray choices,
             qsizetype fileLines)
         : m_window(window)
         , m_driver(window)
@@ -207,17 +311,18 @@ public:
     Outcome takeTest()
     {
         Outcome outcome;
-        CommandButton& command1 = m_window.command(1);
-        require(command1.tag() == u"0" && command1.isEnabled(), "the introduction's main button");
+        auto& command1 = m_window.command(1);
+        require(command1.tag() == u"0" && enabled(command1), "the introduction's main button");
         m_driver.start();
         m_driver.look(nextChoice(1));
         m_driver.press(command1);
         while (!m_error && command1.tag() == u"1") {
             ++outcome.questions;
-            checkQuestion(outcome.questions, false);
-            std::vector<int> shown;
+            const QString caption = QStringLiteral("Вопрос  ") + signedNumber(outcome.questions);
+            checkQuestion(caption, false);
+            QVarLengthArray<int, MaxAnswers> shown;
             for (int number = 1; number <= MaxAnswers; ++number) {
-                if (!m_window.option(number).isHidden())
+                if (shown(m_window.option(number)))
                     shown.push_back(number);
             }
             if (shown.empty()) {
@@ -228,18 +333,18 @@ public:
             }
             const uint8_t choice = nextChoice(outcome.questions);
             m_driver.look(choice);
-            checkQuestion(outcome.questions, false);
+            checkQuestion(caption, false);
             if (choice % 8 == 7) {
                 m_driver.press(command1); // not yet chosen: nothing happens
-                checkQuestion(outcome.questions, false);
+                checkQuestion(caption, false);
             }
             if (choice % 8 == 6 && shown.size() > 1) {
                 m_driver.choose(shown[(choice + 1) % shown.size()], choice);
-                checkQuestion(outcome.questions, true);
+                checkQuestion(caption, true);
             }
             const int chosen = shown[choice % shown.size()];
             m_driver.choose(chosen, choice);
-            checkQuestion(outcome.questions, true);
+            checkQuestion(caption, true);
             outcome.chosen.push_back(chosen);
             m_driver.press(command1);
         }
@@ -248,9 +353,9 @@ public:
             return outcome;
         }
         require(command1.tag() == u"2", "the phase after the last question");
-        require(command1.isEnabled(), "the results' main button");
-        require(m_window.windowTitle() == u"Результат", "the results' caption");
-        const QString text = m_window.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        require(enabled(command1), "the results' main button");
+        require(caption(m_window) == u"Результат", "the results' caption");
+        const QString text = labelText(m_window);
         static const QRegularExpression results(
             QStringLiteral("^Результаты тестирования: \n  всего баллов:  (\\d+)  из возможных   "
                            " (\\d+)$"));
@@ -260,6 +365,7 @@ public:
         require(match.captured(2).toInt() == outcome.questions, "the results' question count");
         m_driver.look(nextChoice(outcome.questions + 1));
         m_driver.press(command1);
+        require(closed(m_window), "the window closed after the results");
         return outcome;
     }
 
@@ -269,23 +375,33 @@ private:
         return m_choices.isEmpty() ? 0 : uint8_t(m_choices[(question - 1) % m_choices.size()]);
     }
 
-    void checkQuestion(int number, bool chosen)
+    void checkQuestion(const QString& questionCaption, bool anyChosen)
     {
-        require(m_window.windowTitle() == QStringLiteral("Вопрос  ") + signedNumber(number),
-                "the question's number in the caption");
-        require(m_window.command(1).isEnabled() == chosen,
+        require(caption(m_window) == questionCaption, "the question's number in the caption");
+        require(enabled(m_window.command(1)) == anyChosen,
                 "the main button enabled exactly when a shown answer is chosen");
         int checked = 0;
         for (int n = 1; n <= MaxAnswers; ++n) {
-            const OptionButton& option = m_window.option(n);
-            require(option.isHidden() == option.caption().isEmpty(),
+            const auto& option = m_window.option(n);
+            require(shown(option) != option.caption().isEmpty(),
                     "an answer is shown exactly when it has text");
-            if (option.isChecked()) {
-                require(!option.isHidden(), "a hidden answer chosen");
+            if (chosen(option)) {
+                require(shown(option), "a hidden answer chosen");
                 ++checked;
             }
         }
-        require(checked == (chosen ? 1 : 0), "one answer chosen at most, and only when clicked");
+        require(checked == (anyChosen ? 1 : 0), "one answer chosen at most, and only when clicked");
+        // Each shown answer stands 7 pixels under the control above it: the
+        // label, or the answer before it, shown or not.
+        float aboveTop = labelTop(m_window);
+        float aboveHeight = float(labelHeight(m_window));
+        for (int n = 1; n <= MaxAnswers; ++n) {
+            const auto& option = m_window.option(n);
+            if (shown(option))
+                require(topOf(option) == aboveHeight + aboveTop + 7, "an answer's place");
+            aboveTop = topOf(option);
+            aboveHeight = float(option.height());
+        }
     }
 
 public:
@@ -309,7 +425,7 @@ public:
     }
 
 private:
-    FormWindow& m_window;
+    Window& m_window;
     Driver m_driver;
     const std::optional<TestError>& m_error;
     QByteArray m_choices;
@@ -349,6 +465,7 @@ QString testPathInMemory()
 
 } // namespace
 
+#ifdef FUZZ_SHOWN_WINDOW
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -357,6 +474,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     Q_UNUSED(app);
     return 0;
 }
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -384,15 +502,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype fileLines = file.count('\n') + file.count('\r') + 1;
 
     std::optional<TestError> error;
-    Form1 form(designOf(raw ? Variant::A : Variant::B), QStringLiteral("credits"),
-               [&error](const TestError& fatal) { error.emplace(fatal); });
+#ifdef FUZZ_SHOWN_WINDOW
+    const Design& design = designOf(raw ? Variant::A : Variant::B);
+    FormWindow window(design);
+    WindowControls controls(window);
+    const VariantTexts texts{design.nextCaption, design.aboutTitle, QStringLiteral("credits")};
+#else
+    LightWindow window;
+    LightWindow& controls = window;
+    const VariantTexts texts{QStringLiteral("Дальше"), QStringLiteral("Авторы"),
+                             QStringLiteral("credits")};
+#endif
+    Form1 form(texts, controls, [&error](const TestError& fatal) { error.emplace(fatal); });
     Outcome outcome;
     try {
         form.Initialize();
     } catch (const TestError& startUp) {
         error.emplace(startUp);
     }
-    Student student(form.window(), error, choices, fileLines);
+    Student student(window, error, choices, fileLines);
     if (error)
         outcome.error = error->kind();
     else
@@ -400,10 +528,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (error)
         student.checkError(*error);
 
+#ifdef FUZZ_SHOWN_WINDOW
     // What the event loop would have done by now: layouts, and objects
     // deleted later.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+#endif
 
     if (!outcome.error && !outcome.stuck) {
         long long scored = -1;

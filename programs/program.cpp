@@ -5,6 +5,7 @@
 #include "displaychoice.h"
 #include "form1.h"
 #include "messages.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -52,14 +53,17 @@ int runProgram(char* programName, Variant variant, const QString& creditLine)
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
 
-    Form1 form(designOf(variant), creditLine, endWithError);
+    const Design& design = designOf(variant);
+    FormWindow window(design);
+    WindowControls controls(window);
+    Form1 form({design.nextCaption, design.aboutTitle, creditLine}, controls, endWithError);
     try {
         form.Initialize();
     } catch (const TestError& error) {
         endWithError(error);
     }
-    form.window().centerOnScreen();
-    const AfterFirstPaint afterFirstPaint(form.window());
-    form.window().show();
+    window.centerOnScreen();
+    const AfterFirstPaint afterFirstPaint(window);
+    window.show();
     return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "answer.h"
-#include "form1.h"
 #include "testfiles.h"
+#include "windowedform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,12 +24,12 @@ class FormFixture {
 public:
     explicit FormFixture(const QByteArray& bytes, Variant variant = Variant::A)
         : m_folder(bytes)
-        , m_form(designOf(variant), QStringLiteral("Авторы & соавторы"),
+        , m_form(variant, QStringLiteral("Авторы & соавторы"),
                  [this](const TestError& error) { m_error.emplace(error); })
     {
         QDir::setCurrent(m_folder.folder());
         try {
-            m_form.Initialize();
+            m_form.form.Initialize();
         } catch (const TestError& error) {
             m_error.emplace(error);
         }
@@ -41,7 +41,7 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
     }
 
-    FormWindow& window() { return m_form.window(); }
+    FormWindow& window() { return m_form.window; }
     QLabel* label() { return window().findChild<QLabel*>(QStringLiteral("Label1")); }
     QPushButton* command(int number)
     {
@@ -98,7 +98,7 @@ public:
 private:
     TestFolder m_folder;
     std::optional<TestError> m_error;
-    Form1 m_form;
+    WindowedForm m_form;
 };
 
 // Closes the next modal box as soon as it shows and returns what it said.

@@ -211,7 +211,7 @@ void LabelTest::longTextHasItsWholeHeightWhenRead()
     reference.setWordWrap(true);
     reference.setFont(label.font());
     reference.setText(text);
-    QCOMPARE(label.height(), reference.heightForWidth(label.width()));
+    QCOMPARE(label.fullHeight(), reference.heightForWidth(label.width()));
 }
 
 QTEST_MAIN(LabelTest)

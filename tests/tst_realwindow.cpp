@@ -1,7 +1,7 @@
-#include "form1.h"
 #include "messages.h"
 #include "testfiles.h"
 #include "textlines.h"
+#include "windowedform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,14 +48,14 @@ namespace {
 
 // Starts a form on the test in folder and shows it in a real window; a
 // fatal error fails the test.
-std::unique_ptr<Form1> startForm(const QString& folder, Variant variant)
+std::unique_ptr<WindowedForm> startForm(const QString& folder, Variant variant)
 {
     QDir::setCurrent(folder);
-    auto form = std::make_unique<Form1>(
-        designOf(variant), QStringLiteral("credit"),
+    auto form = std::make_unique<WindowedForm>(
+        variant, QStringLiteral("credit"),
         [](const TestError& error) { QFAIL(qPrintable(error.description())); });
-    form->Initialize();
-    form->window().show();
+    form->form.Initialize();
+    form->window.show();
     return form;
 }
 
@@ -160,11 +160,11 @@ void RealWindowTest::looksAsDesigned()
     QFETCH(QPoint, mainButton);
 
     const auto form = startForm(QStringLiteral(EXAMPLES_DIR "/") + example, variant);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
 
     const QColor buttonFace(0xFFFF80);
-    const QImage introduction = capture(form->window());
-    QCOMPARE(introduction.size(), QSize(551, 352) * form->window().devicePixelRatio());
+    const QImage introduction = capture(form->window);
+    QCOMPARE(introduction.size(), QSize(551, 352) * form->window.devicePixelRatio());
     save(introduction,
          QStringLiteral("variant-%1-introduction.png").arg(variant == Variant::A ? 'a' : 'b'));
     checkSamples(
@@ -173,15 +173,15 @@ void RealWindowTest::looksAsDesigned()
          {"window below the label", {300, 270}, window},
          {"label", {526, labelTop + 1}, control},
          {"main button", mainButton + QPoint(6, 6), buttonFace},
-         {"exit button", form->window().command(2).geometry().topLeft() + QPoint(5, 5), buttonFace},
-         {"about button", form->window().command(3).geometry().topLeft() + QPoint(5, 5),
+         {"exit button", form->window.command(2).geometry().topLeft() + QPoint(5, 5), buttonFace},
+         {"about button", form->window.command(3).geometry().topLeft() + QPoint(5, 5),
           buttonFace}});
 
-    form->window().command(1).click();
-    const QImage question = capture(form->window());
+    form->window.command(1).click();
+    const QImage question = capture(form->window);
     save(question,
          QStringLiteral("variant-%1-question.png").arg(variant == Variant::A ? 'a' : 'b'));
-    const QRect option = form->window().option(1).geometry();
+    const QRect option = form->window.option(1).geometry();
     checkSamples(question, {{"window", {5, 5}, window},
                             {"first option", {option.right() - 3, option.center().y()}, control},
                             {"main button", mainButton + QPoint(6, 6), buttonFace}});
@@ -197,18 +197,18 @@ void RealWindowTest::showsUtf16Test()
     const TestFolder folder(utf16(text, ByteOrder::Little));
 
     const auto form = startForm(folder.folder(), Variant::B);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
-    QCOMPARE(form->window().windowHandle()->title(), u"Амины"_qs);
-    QCOMPARE(form->window().label().text(),
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    QCOMPARE(form->window.windowHandle()->title(), u"Амины"_qs);
+    QCOMPARE(form->window.label().text(),
              u"Выберите один ответ.\n"_qs); // the label shows CR LF as a break
 
-    form->window().command(1).click();
-    const QImage question = capture(form->window());
+    form->window.command(1).click();
+    const QImage question = capture(form->window);
     save(question, QStringLiteral("utf16-question.png"));
-    QCOMPARE(form->window().label().text(), u"Какой амин первичный? "_qs);
+    QCOMPARE(form->window.label().text(), u"Какой амин первичный? "_qs);
     const QStringList answers = {u"Метиламин "_qs, u"Диметиламин "_qs, u"Триметиламин "_qs};
     for (int number = 1; number <= 3; ++number) {
-        OptionButton& option = form->window().option(number);
+        OptionButton& option = form->window.option(number);
         QCOMPARE(option.caption(), answers[number - 1]);
         QVERIFY(option.isVisible());
         // The caption is drawn: dark pixels of its letters on the option.
@@ -221,7 +221,7 @@ void RealWindowTest::showsUtf16Test()
         QVERIFY2(dark > 30,
                  qPrintable(QStringLiteral("option %1: %2 dark pixels").arg(number).arg(dark)));
     }
-    QVERIFY(form->window().option(4).isHidden());
+    QVERIFY(form->window.option(4).isHidden());
 }
 
 void RealWindowTest::readableOnTheSystemTheme_data()
@@ -246,20 +246,20 @@ void RealWindowTest::readableOnTheSystemTheme()
                  "the dark system theme is not in force: the check would prove nothing");
 
     const auto form = startForm(QStringLiteral(EXAMPLES_DIR "/") + example, variant);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
-    form->window().command(1).click();
-    QRadioButton& option = form->window().option(1);
-    const QImage unchosen = capture(form->window());
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    form->window.command(1).click();
+    QRadioButton& option = form->window.option(1);
+    const QImage unchosen = capture(form->window);
     option.click();
-    const QImage chosen = capture(form->window());
+    const QImage chosen = capture(form->window);
     save(chosen, QStringLiteral("variant-%1-%2-theme.png")
                      .arg(variant == Variant::A ? 'a' : 'b')
                      .arg(darkThemeWanted() ? QStringLiteral("dark") : QStringLiteral("light")));
 
     const QColor buttonFace(0xFFFF80);
     for (int number = 1; number <= 3; ++number) {
-        const QRect button = form->window().command(number).geometry().adjusted(3, 3, -3, -3) &
-                             form->window().rect().adjusted(0, 0, -3, 0);
+        const QRect button = form->window.command(number).geometry().adjusted(3, 3, -3, -3) &
+                             form->window.rect().adjusted(0, 0, -3, 0);
         const double seen = strongestContrast(chosen, button, buttonFace);
         QVERIFY2(seen >= 4.5, qPrintable(QStringLiteral("caption of Command%1: contrast %2 : 1")
                                              .arg(number)
@@ -270,13 +270,13 @@ void RealWindowTest::readableOnTheSystemTheme()
     indicator.initFrom(&option);
     const QRect mark =
         option.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &indicator, &option);
-    const QPoint centre = option.mapTo(&form->window(), mark.center());
+    const QPoint centre = option.mapTo(&form->window, mark.center());
     const double chosenMark = contrast(chosen.pixelColor(centre), unchosen.pixelColor(centre));
     QVERIFY2(chosenMark >= 4.5,
              qPrintable(QStringLiteral("chosen against unchosen radio mark: contrast %1 : 1")
                             .arg(chosenMark, 0, 'f', 2)));
     const double ring = strongestContrast(
-        chosen, QRect(option.mapTo(&form->window(), mark.topLeft()), mark.size()), answerFace);
+        chosen, QRect(option.mapTo(&form->window, mark.topLeft()), mark.size()), answerFace);
     QVERIFY2(
         ring >= 4.5,
         qPrintable(QStringLiteral("radio mark on its face: contrast %1 : 1").arg(ring, 0, 'f', 2)));

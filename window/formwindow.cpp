@@ -107,7 +107,14 @@ void FormWindow::showTitle(const QString& title)
 
 void FormWindow::onClick(QAbstractButton& control, std::function<void()> handler)
 {
-    connect(&control, &QAbstractButton::clicked, this, std::move(handler));
+    if (&control != m_commands[0]) {
+        connect(&control, &QAbstractButton::clicked, this, std::move(handler));
+        return;
+    }
+    connect(&control, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] {
+        handler();
+        focusAfterMainButton();
+    });
 }
 
 void FormWindow::onChoose(OptionButton& option, std::function<void()> handler)

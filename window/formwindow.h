@@ -26,13 +26,12 @@ public:
     CommandButton& command(int number) { return *m_commands.at(number - 1); }
     OptionButton& option(int number) { return *m_options.at(number - 1); }
 
-    // Runs handler on every click of control.
+    // Runs handler on every click of control; after the main button's, places
+    // the focus (focusAfterMainButton).
     void onClick(QAbstractButton& control, std::function<void()> handler);
     // Runs handler whenever a shown option becomes the chosen answer, however
     // it was chosen: a click, a key, or an assistive technology's toggle.
     void onChoose(OptionButton& option, std::function<void()> handler);
-    // Where the focus goes after the main button has done its work.
-    void focusAfterMainButton();
     // Runs then, which shows the question's answers, once the label's text
     // is broken to its end, and then places the focus anew; the event loop
     // runs meanwhile, with nothing shown that the answers' places would
@@ -50,6 +49,7 @@ private:
     void setUpFrame(const Design& design);
     void setUpAccessibility();
     void describeForScreenReaders();
+    void focusAfterMainButton();
     void focusOnNews(QWidget& control);
     void createControls(const Design& design);
     void setUpFocus();

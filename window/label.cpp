@@ -126,7 +126,7 @@ void Label::fitHeight()
     resize(width(), std::clamp(m_lines.estimatedHeight(), emptyHeight, QWIDGETSIZE_MAX));
 }
 
-int Label::height()
+int Label::fullHeight()
 {
     if (!m_lines.complete()) {
         m_lines.breakAll();

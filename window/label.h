@@ -24,10 +24,9 @@ public:
 
     void setCaption(const QString& caption);
     void setAutoSize(bool on);
-    float top() const { return float(y()); }
     // The height that the answers are stacked under: always the whole
     // text's, so a text still being broken is broken to its end first.
-    int height();
+    int fullHeight();
     bool laidOut() const { return m_lines.complete(); }
     // Runs then once the text is broken to its end: at once when it is, or
     // between events when its breaking ends. A new caption drops it.

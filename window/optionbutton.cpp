@@ -60,13 +60,6 @@ void OptionButton::clearSelection()
     setAutoExclusive(exclusive);
 }
 
-// Positions are whole pixels on screen; the top is computed in floating point
-// by the caller and rounded here.
-void OptionButton::setTop(float top)
-{
-    move(x(), qRound(top));
-}
-
 void OptionButton::setVisible(bool visible)
 {
     QRadioButton::setVisible(visible);

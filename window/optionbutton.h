@@ -14,8 +14,6 @@ public:
     void setCaption(const QString& caption);
     const QString& caption() const { return m_caption; }
     void clearSelection();
-    void setTop(float top);
-    float top() const { return float(y()); }
 
     // A hidden option cannot be chosen, not even by an assistive
     // technology's toggle, which Qt refuses on a disabled button.
