@@ -1,7 +1,6 @@
 #include "design.h"
 #include "formwindow.h"
 #include "qttranslation.h"
-#include "scrollbarstyle.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,11 +8,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Variant)
@@ -70,8 +66,6 @@ private slots:
     void buttonsDrawAsTheirStyleSheet();
     void qtTextsAreRussian_data();
     void qtTextsAreRussian();
-    void scrollBarDrawsAsItsStyle_data();
-    void scrollBarDrawsAsItsStyle();
 };
 
 void DesignTest::controls_data()
@@ -326,85 +320,6 @@ void DesignTest::qtTextsAreRussian()
     QVERIFY2(
         std::ranges::any_of(shown, [](QChar c) { return c.script() == QChar::Script_Cyrillic; }),
         qPrintable(shown));
-}
-
-void DesignTest::scrollBarDrawsAsItsStyle_data()
-{
-    QTest::addColumn<int>("value");
-    QTest::addColumn<int>("maximum");
-    QTest::addColumn<int>("active");
-    QTest::addColumn<bool>("sunken");
-    QTest::addColumn<bool>("enabled");
-
-    const int none = QStyle::SC_None;
-    const int slider = QStyle::SC_ScrollBarSlider;
-    const int up = QStyle::SC_ScrollBarSubLine;
-    const int down = QStyle::SC_ScrollBarAddLine;
-    QTest::newRow("at the top") << 0 << 100'000 << none << false << true;
-    QTest::newRow("in the middle") << 50'000 << 100'000 << none << false << true;
-    QTest::newRow("at the bottom") << 100'000 << 100'000 << none << false << true;
-    QTest::newRow("a long slider at the top") << 0 << 20 << none << false << true;
-    QTest::newRow("a long slider at the bottom") << 20 << 20 << none << false << true;
-    QTest::newRow("the slider under the pointer") << 0 << 100 << slider << false << true;
-    QTest::newRow("the slider pressed") << 50 << 100 << slider << true << true;
-    QTest::newRow("the up arrow under the pointer") << 0 << 100 << up << false << true;
-    QTest::newRow("the up arrow pressed") << 0 << 100 << up << true << true;
-    QTest::newRow("the down arrow pressed") << 100 << 100 << down << true << true;
-    QTest::newRow("disabled") << 30 << 100 << none << false << false;
-}
-
-// The kept groove and arrows with the slider over them make the pixels that
-// the style draws at once, in every state the bar can be in.
-void DesignTest::scrollBarDrawsAsItsStyle()
-{
-    QFETCH(int, value);
-    QFETCH(int, maximum);
-    QFETCH(int, active);
-    QFETCH(bool, sunken);
-    QFETCH(bool, enabled);
-
-    FormWindow window(designOf(Variant::B));
-    QScrollBar bar(Qt::Vertical, &window);
-    bar.setGeometry(0, 0, 16, 289);
-    bar.setRange(0, maximum);
-    bar.setPageStep(289);
-    bar.setValue(value);
-    bar.setEnabled(enabled);
-    ScrollBarStyle::install(bar);
-
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Vertical;
-    option.minimum = 0;
-    option.maximum = maximum;
-    option.sliderPosition = option.sliderValue = value;
-    option.pageStep = 289;
-    option.singleStep = 1;
-    option.activeSubControls = QStyle::SubControls(active);
-    if (sunken)
-        option.state |= QStyle::State_Sunken;
-
-    // A shorter bar and the slider elsewhere, drawn first, must leave
-    // nothing behind.
-    QStyleOptionSlider shorter = option;
-    shorter.rect.setHeight(200);
-    QStyleOptionSlider elsewhere = option;
-    elsewhere.sliderPosition = elsewhere.sliderValue = maximum - value;
-    const auto drawn = [&](const QStyle& style) {
-        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        for (const QStyleOptionSlider* earlier : {&shorter, &elsewhere})
-            style.drawComplexControl(QStyle::CC_ScrollBar, earlier, &painter, &bar);
-        image.fill(Qt::white);
-        // Twice, as a repaint draws from what the first paint kept.
-        for (int i = 0; i < 2; ++i)
-            style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
-        return image;
-    };
-    const QImage direct = drawn(*QApplication::style());
-    QCOMPARE(drawn(*bar.style()), direct);
-    QVERIFY(direct.pixel(8, 144) != qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(DesignTest)

@@ -1,6 +1,5 @@
 #include "formwindow.h"
 #include "qtlayout.h"
-#include "textlines.h"
 
 #include <QLabel>
 #include <QTest>
@@ -27,6 +26,15 @@ QImage drawnByQLabel(const QString& text, const QLabel& label)
     return reference.grab().toImage();
 }
 
+// Many more lines than are broken when the text is set.
+QString longIntroduction()
+{
+    QString text;
+    for (int line = 1; line <= 3'000; ++line)
+        text += QStringLiteral("Строка введения номер %1, не длиннее надписи.\r\n").arg(line);
+    return text;
+}
+
 } // namespace
 
 class LabelTest : public QObject {
@@ -35,12 +43,9 @@ class LabelTest : public QObject {
 private slots:
     void drawsAsQLabel_data();
     void drawsAsQLabel();
-    void longWordsWrapAnywhere_data();
-    void longWordsWrapAnywhere();
-    void brokenInPartsAsAWhole_data();
-    void brokenInPartsAsAWhole();
     void longTextHasItsWholeHeightWhenRead();
-    void aBrokenTextBreaksNoFurther();
+    void longTextIsBrokenBetweenEvents();
+    void longTextIsPaintedBeyondWhatIsBroken();
 };
 
 void LabelTest::drawsAsQLabel_data()
@@ -102,99 +107,6 @@ void LabelTest::drawsAsQLabel()
     QCOMPARE(label.grab().toImage().copy(reference.rect()), reference);
 }
 
-void LabelTest::longWordsWrapAnywhere_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("width");
-    QTest::newRow("one long word") << u"ж"_qs.repeated(300) << 505;
-    QTest::newRow("a long word between short ones")
-        << u"начало "_qs + u"x"_qs.repeated(500) + u" конец"_qs << 505;
-    QTest::newRow("a long word after a line break")
-        << u"a\n"_qs + u"W"_qs.repeated(200) + u"\nb"_qs << 300;
-    QTest::newRow("a long word of more than one part") << u"y"_qs.repeated(20'000) << 505;
-    QTest::newRow("characters outside the basic plane") << u"\U0001D400"_qs.repeated(3000) << 505;
-}
-
-// Nothing is lost: the lines hold the text in order, each no wider than the
-// width as Qt measures it.
-void LabelTest::longWordsWrapAnywhere()
-{
-    QFETCH(QString, text);
-    QFETCH(int, width);
-    FormWindow window(designOf(Variant::B));
-    const QFont font = window.label().font();
-
-    TextLines lines({.wholePixelTops = true, .measureWidths = false});
-    lines.setText(text, font, width);
-    QVERIFY(lines.lineCount() > 1);
-    QString joined;
-    for (qsizetype i = 0; i < lines.lineCount(); ++i) {
-        const QString line = lines.line(i).toString();
-        QVERIFY2(QFontMetricsF(font).horizontalAdvance(line.trimmed()) <= width + 1,
-                 qPrintable(QStringLiteral("line %1 is too wide").arg(i)));
-        joined += line;
-        if (i + 1 < lines.lineCount() && text.at(joined.size()) == u'\n')
-            joined += u'\n';
-    }
-    QCOMPARE(joined, text);
-}
-
-void LabelTest::brokenInPartsAsAWhole_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("step"); // characters broken at a time
-    const QString wrapped = u"Строка введения, которая немного длиннее ширины надписи и потому "
-                            u"переносится на вторую строку\n"_qs;
-    QTest::newRow("many wrapped paragraphs, a little at a time") << wrapped.repeated(300) << 100;
-    QTest::newRow("many wrapped paragraphs, a part at a time") << wrapped.repeated(300) << 10'000;
-    QTest::newRow("short and wrapped paragraphs mixed")
-        << (u"коротко\n\n"_qs + wrapped).repeated(200) << 3'000;
-    QTest::newRow("one paragraph of many words")
-        << u"слово и ещё одно "_qs.repeated(3'000) << 5'000;
-    QTest::newRow("one long word") << u"x"_qs.repeated(30'000) << 1'000;
-}
-
-// Broken a part at a time, a text has the lines that Qt's layout engine
-// gives the whole text at once.
-void LabelTest::brokenInPartsAsAWhole()
-{
-    QFETCH(QString, text);
-    QFETCH(int, step);
-    FormWindow window(designOf(Variant::B));
-    const QFont font = window.label().font();
-    constexpr int Width = 505;
-
-    TextLines lines({.wholePixelTops = true, .measureWidths = false});
-    lines.setTextUnbroken(text, font, Width);
-    int parts = 0;
-    while (!lines.complete()) {
-        lines.breakMore(step);
-        ++parts;
-    }
-    QVERIFY(parts > 1);
-
-    QTextLayout whole(QString(text).replace(u'\n', QChar::LineSeparator), font);
-    layOut(whole, Width);
-    QCOMPARE(lines.lineCount(), qsizetype(whole.lineCount()));
-    for (int i = 0; i < whole.lineCount(); ++i)
-        QCOMPARE(lines.line(i).data() - lines.text().constData(),
-                 qsizetype(whole.lineAt(i).textStart()));
-}
-
-// Breaking asked for once a text is broken to its end, as a breaking timer
-// still running may ask, adds no line.
-void LabelTest::aBrokenTextBreaksNoFurther()
-{
-    FormWindow window(designOf(Variant::B));
-    TextLines lines({.wholePixelTops = true, .measureWidths = false});
-    lines.setText(u"одна строка\nи ещё одна"_qs, window.label().font(), 505);
-    QCOMPARE(lines.lineCount(), 2);
-    const int height = lines.height();
-    lines.breakMore(100);
-    QCOMPARE(lines.lineCount(), 2);
-    QCOMPARE(lines.height(), height);
-}
-
 // A text longer than is broken when it is set: the height the answers are
 // stacked under is the whole text's, as Qt's label gives it.
 void LabelTest::longTextHasItsWholeHeightWhenRead()
@@ -212,6 +124,53 @@ void LabelTest::longTextHasItsWholeHeightWhenRead()
     reference.setFont(label.font());
     reference.setText(text);
     QCOMPARE(label.fullHeight(), reference.heightForWidth(label.width()));
+}
+
+// Nothing asks for the rest of a long text, and no paint shows it: it is
+// broken between events all the same, and the label takes its whole height.
+void LabelTest::longTextIsBrokenBetweenEvents()
+{
+    FormWindow window(designOf(Variant::B));
+    Label& label = window.label();
+    label.setAutoSize(true);
+    const QString text = longIntroduction();
+    label.setCaption(text);
+    QLabel reference;
+    reference.setTextFormat(Qt::PlainText);
+    reference.setWordWrap(true);
+    reference.setFont(label.font());
+    reference.setText(label.text());
+    const int wholeHeight = reference.heightForWidth(label.width());
+    QVERIFY(label.height() != wholeHeight);
+    QTRY_COMPARE_WITH_TIMEOUT(label.height(), wholeHeight, 30'000);
+}
+
+// A paint of lines far below those broken when the text was set, before any
+// event could break more, draws those lines.
+void LabelTest::longTextIsPaintedBeyondWhatIsBroken()
+{
+    FormWindow window(designOf(Variant::B));
+    Label& label = window.label();
+    label.setAutoSize(true);
+    label.setCaption(longIntroduction());
+    FormWindow brokenWindow(designOf(Variant::B));
+    Label& broken = brokenWindow.label();
+    broken.setAutoSize(true);
+    broken.setCaption(longIntroduction());
+    broken.fullHeight();
+
+    const QRect far(0, 20'000, label.width(), 300);
+    QVERIFY(label.height() > far.bottom());
+    const auto painted = [&far](Label& shown) {
+        QImage image(far.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        shown.render(&image, QPoint(), QRegion(far));
+        return image;
+    };
+    const QImage expected = painted(broken);
+    // Text on the label's face: more than one colour.
+    QVERIFY(expected.convertToFormat(QImage::Format_Indexed8).colorCount() > 1);
+    QCOMPARE(painted(label), expected);
 }
 
 QTEST_MAIN(LabelTest)

@@ -1,0 +1,314 @@
+// The long-text engine on its own: lines broken in parts as the whole text
+// would break, never inside a character, the glyphs it keeps for painting
+// always those of the text it holds, and the scroll bar drawn from kept
+// images exactly as its style draws it, whatever state it was drawn in
+// before.
+
+#include "qtlayout.h"
+#include "scrollbarstyle.h"
+#include "textlines.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+namespace {
+
+constexpr int Width = 505;
+
+QFont engineFont()
+{
+    QFont font;
+    font.setPixelSize(18);
+    return font;
+}
+
+// What lines draw of their text from its top, on white.
+QImage drawn(const TextLines& lines, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    lines.draw(painter, QPointF(0, 0), image.rect());
+    return image;
+}
+
+// A state the scroll bar can be in.
+struct BarState {
+    const char* name;
+    int value;
+    int maximum;
+    QStyle::SubControl active;
+    bool sunken;
+    bool enabled;
+};
+
+const BarState BarStates[] = {
+    {"at the top", 0, 100'000, QStyle::SC_None, false, true},
+    {"in the middle", 50'000, 100'000, QStyle::SC_None, false, true},
+    {"at the bottom", 100'000, 100'000, QStyle::SC_None, false, true},
+    {"a long slider at the top", 0, 20, QStyle::SC_None, false, true},
+    {"a long slider at the bottom", 20, 20, QStyle::SC_None, false, true},
+    {"the slider under the pointer", 0, 100, QStyle::SC_ScrollBarSlider, false, true},
+    {"the slider pressed", 50, 100, QStyle::SC_ScrollBarSlider, true, true},
+    {"the up arrow under the pointer", 0, 100, QStyle::SC_ScrollBarSubLine, false, true},
+    {"the up arrow pressed", 0, 100, QStyle::SC_ScrollBarSubLine, true, true},
+    {"the down arrow pressed", 100, 100, QStyle::SC_ScrollBarAddLine, true, true},
+    {"disabled", 30, 100, QStyle::SC_None, false, false},
+};
+
+constexpr int BarHeight = 289;
+
+QStyleOptionSlider barOption(QScrollBar& bar, const BarState& state)
+{
+    bar.setEnabled(state.enabled);
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = Qt::Vertical;
+    option.minimum = 0;
+    option.maximum = state.maximum;
+    option.sliderPosition = option.sliderValue = state.value;
+    option.pageStep = BarHeight;
+    option.singleStep = 1;
+    option.activeSubControls = state.active;
+    if (state.sunken)
+        option.state |= QStyle::State_Sunken;
+    return option;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(const BarState*)
+
+class TextViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void longWordsWrapAnywhere_data();
+    void longWordsWrapAnywhere();
+    void brokenInPartsAsAWhole_data();
+    void brokenInPartsAsAWhole();
+    void aBrokenTextBreaksNoFurther();
+    void aNewTextIsDrawnWithItsOwnGlyphs_data();
+    void aNewTextIsDrawnWithItsOwnGlyphs();
+    void scrollBarDrawsAsItsStyle_data();
+    void scrollBarDrawsAsItsStyle();
+};
+
+void TextViewTest::longWordsWrapAnywhere_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::newRow("one long word") << u"ж"_qs.repeated(300) << 505;
+    QTest::newRow("a long word between short ones")
+        << u"начало "_qs + u"x"_qs.repeated(500) + u" конец"_qs << 505;
+    QTest::newRow("a long word after a line break")
+        << u"a\n"_qs + u"W"_qs.repeated(200) + u"\nb"_qs << 300;
+    QTest::newRow("a long word of more than one part") << u"y"_qs.repeated(20'000) << 505;
+    QTest::newRow("characters outside the basic plane") << u"\U0001D400"_qs.repeated(3000) << 505;
+    // Every part of the paragraph then ends between the halves of a pair.
+    QTest::newRow("characters outside the basic plane after one inside it")
+        << u"a"_qs + u"\U0001D400"_qs.repeated(3000) << 505;
+    QTest::newRow("the same, in a narrow line") << u"a"_qs + u"\U0001D400"_qs.repeated(3000) << 20;
+}
+
+// Nothing is lost: the lines hold the text in order, each no wider than the
+// width as Qt measures it, and none starts or ends inside a character.
+void TextViewTest::longWordsWrapAnywhere()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    const QFont font = engineFont();
+
+    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    lines.setText(text, font, width);
+    QVERIFY(lines.lineCount() > 1);
+    QString joined;
+    for (qsizetype i = 0; i < lines.lineCount(); ++i) {
+        const QString line = lines.line(i).toString();
+        QVERIFY2(QFontMetricsF(font).horizontalAdvance(line.trimmed()) <= width + 1,
+                 qPrintable(QStringLiteral("line %1 is too wide").arg(i)));
+        QVERIFY2(!line.isEmpty() && !line.front().isLowSurrogate() &&
+                     !line.back().isHighSurrogate(),
+                 qPrintable(QStringLiteral("line %1 is broken inside a character").arg(i)));
+        joined += line;
+        if (i + 1 < lines.lineCount() && text.at(joined.size()) == u'\n')
+            joined += u'\n';
+    }
+    QCOMPARE(joined, text);
+}
+
+void TextViewTest::brokenInPartsAsAWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("step"); // characters broken at a time
+    const QString wrapped = u"Строка введения, которая немного длиннее ширины надписи и потому "
+                            u"переносится на вторую строку\n"_qs;
+    QTest::newRow("many wrapped paragraphs, a little at a time") << wrapped.repeated(300) << 100;
+    QTest::newRow("many wrapped paragraphs, a part at a time") << wrapped.repeated(300) << 10'000;
+    QTest::newRow("short and wrapped paragraphs mixed")
+        << (u"коротко\n\n"_qs + wrapped).repeated(200) << 3'000;
+    QTest::newRow("one paragraph of many words")
+        << u"слово и ещё одно "_qs.repeated(3'000) << 5'000;
+    QTest::newRow("one long word") << u"x"_qs.repeated(30'000) << 1'000;
+    QTest::newRow("one long word outside the basic plane, after one inside it")
+        << u"a"_qs + u"\U0001D400"_qs.repeated(1'500) << 500;
+}
+
+// Broken a part at a time, a text has the lines that Qt's layout engine
+// gives the whole text at once.
+void TextViewTest::brokenInPartsAsAWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, step);
+    const QFont font = engineFont();
+
+    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    lines.setTextUnbroken(text, font, Width);
+    int parts = 0;
+    while (!lines.complete()) {
+        lines.breakMore(step);
+        ++parts;
+    }
+    QVERIFY(parts > 1);
+
+    QTextLayout whole(QString(text).replace(u'\n', QChar::LineSeparator), font);
+    layOut(whole, Width);
+    QCOMPARE(lines.lineCount(), qsizetype(whole.lineCount()));
+    for (int i = 0; i < whole.lineCount(); ++i)
+        QCOMPARE(lines.line(i).data() - lines.text().constData(),
+                 qsizetype(whole.lineAt(i).textStart()));
+}
+
+// Breaking asked for once a text is broken to its end, as a breaking timer
+// still running may ask, adds no line.
+void TextViewTest::aBrokenTextBreaksNoFurther()
+{
+    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    lines.setText(u"одна строка\nи ещё одна"_qs, engineFont(), Width);
+    QCOMPARE(lines.lineCount(), 2);
+    const int height = lines.height();
+    lines.breakMore(100);
+    QCOMPARE(lines.lineCount(), 2);
+    QCOMPARE(lines.height(), height);
+}
+
+void TextViewTest::aNewTextIsDrawnWithItsOwnGlyphs_data()
+{
+    QTest::addColumn<bool>("laidOutAhead");
+    QTest::newRow("the lines painted") << false;
+    QTest::newRow("the lines laid out ahead") << true;
+}
+
+// The glyphs kept of one text's lines are never drawn for the next text,
+// however alike the two.
+void TextViewTest::aNewTextIsDrawnWithItsOwnGlyphs()
+{
+    QFETCH(bool, laidOutAhead);
+    const QString first = u"первая строка\n"_qs.repeated(400);
+    const QString second = u"вторая строка\n"_qs.repeated(400);
+    const QSize size(Width, 300);
+
+    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    lines.setText(first, engineFont(), Width);
+    QVERIFY(lines.drawsLineByLine());
+    if (laidOutAhead)
+        lines.layOutAhead(0, size.height());
+    else
+        drawn(lines, size);
+    lines.setText(second, engineFont(), Width);
+
+    TextLines fresh({.wholePixelTops = true, .measureWidths = false});
+    fresh.setText(second, engineFont(), Width);
+    const QImage expected = drawn(fresh, size);
+    QCOMPARE(drawn(lines, size), expected);
+    TextLines firstAlone({.wholePixelTops = true, .measureWidths = false});
+    firstAlone.setText(first, engineFont(), Width);
+    QVERIFY(drawn(firstAlone, size) != expected);
+}
+
+void TextViewTest::scrollBarDrawsAsItsStyle_data()
+{
+    QTest::addColumn<const BarState*>("state");
+    for (const BarState& state : BarStates)
+        QTest::newRow(state.name) << &state;
+}
+
+// The kept groove and arrows with the slider over them make the pixels that
+// the style draws at once, in every state the bar can be in, whichever
+// state, size and colours the bar was drawn in before.
+void TextViewTest::scrollBarDrawsAsItsStyle()
+{
+    QFETCH(const BarState*, state);
+
+    QWidget window;
+    QScrollBar bar(Qt::Vertical, &window);
+    bar.setGeometry(0, 0, 16, BarHeight);
+    bar.setRange(0, state->maximum);
+    bar.setPageStep(BarHeight);
+
+    const QStyleOptionSlider option = barOption(bar, *state);
+    // Every other state, and every other state's pointer, press and
+    // enabling with this one's slider, each in this bar's very colours.
+    std::vector<QStyleOptionSlider> earlier;
+    for (const BarState& other : BarStates) {
+        for (const bool sameSlider : {false, true}) {
+            QStyleOptionSlider before = option;
+            if (!sameSlider) {
+                before.maximum = other.maximum;
+                before.sliderPosition = before.sliderValue = other.value;
+            }
+            before.activeSubControls = other.active;
+            before.state.setFlag(QStyle::State_Sunken, other.sunken);
+            before.state.setFlag(QStyle::State_Enabled, other.enabled);
+            if (other.enabled != state->enabled)
+                before.palette.setCurrentColorGroup(other.enabled ? QPalette::Active
+                                                                  : QPalette::Disabled);
+            earlier.push_back(before);
+        }
+    }
+    QStyleOptionSlider shorter = option;
+    shorter.rect.setHeight(200);
+    earlier.push_back(shorter);
+    QStyleOptionSlider elsewhere = option;
+    elsewhere.sliderPosition = elsewhere.sliderValue = state->maximum - state->value;
+    earlier.push_back(elsewhere);
+    QStyleOptionSlider otherColours = option;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = QPalette::ColorRole(role);
+        otherColours.palette.setColor(colourRole,
+                                      QColor(~otherColours.palette.color(colourRole).rgb()));
+    }
+    earlier.push_back(otherColours);
+
+    const auto drawnAfter = [&](const QStyleOptionSlider* before) {
+        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        if (before) {
+            // A bar of its own, which has kept nothing yet.
+            QScrollBar fresh(Qt::Vertical, &window);
+            ScrollBarStyle::install(fresh);
+            fresh.style()->drawComplexControl(QStyle::CC_ScrollBar, before, &painter, &bar);
+            image.fill(Qt::white);
+            // Twice, as a repaint draws from what the first paint kept.
+            for (int i = 0; i < 2; ++i)
+                fresh.style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+        } else {
+            image.fill(Qt::white);
+            QApplication::style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter,
+                                                      &bar);
+        }
+        return image;
+    };
+    const QImage direct = drawnAfter(nullptr);
+    QVERIFY(direct.pixel(8, 144) != qRgb(255, 255, 255));
+    for (const QStyleOptionSlider& before : earlier)
+        QCOMPARE(drawnAfter(&before), direct);
+}
+
+QTEST_MAIN(TextViewTest)
+#include "tst_textview.moc"
