@@ -93,6 +93,8 @@ private slots:
     void brokenInPartsAsAWhole_data();
     void brokenInPartsAsAWhole();
     void aBrokenTextBreaksNoFurther();
+    void stackedLinesDrawAsTheLayoutEngine_data();
+    void stackedLinesDrawAsTheLayoutEngine();
     void aNewTextIsDrawnWithItsOwnGlyphs_data();
     void aNewTextIsDrawnWithItsOwnGlyphs();
     void scrollBarDrawsAsItsStyle_data();
@@ -124,7 +126,7 @@ void TextViewTest::longWordsWrapAnywhere()
     QFETCH(int, width);
     const QFont font = engineFont();
 
-    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    TextLines lines(LineTops::AsDrawText);
     lines.setText(text, font, width);
     QVERIFY(lines.lineCount() > 1);
     QString joined;
@@ -167,7 +169,7 @@ void TextViewTest::brokenInPartsAsAWhole()
     QFETCH(int, step);
     const QFont font = engineFont();
 
-    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    TextLines lines(LineTops::AsDrawText);
     lines.setTextUnbroken(text, font, Width);
     int parts = 0;
     while (!lines.complete()) {
@@ -188,13 +190,63 @@ void TextViewTest::brokenInPartsAsAWhole()
 // still running may ask, adds no line.
 void TextViewTest::aBrokenTextBreaksNoFurther()
 {
-    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    TextLines lines(LineTops::AsDrawText);
     lines.setText(u"одна строка\nи ещё одна"_qs, engineFont(), Width);
     QCOMPARE(lines.lineCount(), 2);
     const int height = lines.height();
     lines.breakMore(100);
     QCOMPARE(lines.lineCount(), 2);
     QCOMPARE(lines.height(), height);
+}
+
+void TextViewTest::stackedLinesDrawAsTheLayoutEngine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a short answer") << u"Метиламин"_qs;
+    QTest::newRow("a short answer ending in a space") << u"R & D "_qs;
+    QTest::newRow("kerning pairs") << u"AVAVAV To Wa Ta Yo LT"_qs;
+    QTest::newRow("two short paragraphs") << u"первый\nвторой"_qs;
+    QTest::newRow("a wrapped answer")
+        << u"Вещество, молекула которого содержит аминогруппу, связанную с двумя "
+           u"углеводородными радикалами, и потому относится ко вторичным аминам"_qs;
+    QTest::newRow("short and wrapped paragraphs")
+        << u"коротко\nВещество, молекула которого содержит аминогруппу, связанную с двумя "
+           u"углеводородными радикалами\nи снова коротко"_qs;
+}
+
+// Lines taken without the layout engine, plainly fitting, stand and draw
+// where the layout engine puts the whole text's lines, stacked, and are as
+// wide: an answer's caption looks as Qt lays it out.
+void TextViewTest::stackedLinesDrawAsTheLayoutEngine()
+{
+    QFETCH(QString, text);
+    const QFont font = engineFont();
+    TextLines lines(LineTops::Stacked);
+    lines.setText(text, font, Width);
+
+    QTextLayout whole(QString(text).replace(u'\n', QChar::LineSeparator), font);
+    layOut(whole, Width);
+    qreal top = 0;
+    qreal widest = 0;
+    for (int i = 0; i < whole.lineCount(); ++i) {
+        QTextLine line = whole.lineAt(i);
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    QCOMPARE(lines.lineCount(), qsizetype(whole.lineCount()));
+    QCOMPARE(lines.height(), int(std::ceil(top)));
+    QCOMPARE(lines.widestLine(), widest);
+
+    const QSize size(Width, 200);
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setPen(Qt::black);
+        whole.draw(&painter, QPointF(0, 0));
+    }
+    QCOMPARE(drawn(lines, size), expected);
 }
 
 void TextViewTest::aNewTextIsDrawnWithItsOwnGlyphs_data()
@@ -213,7 +265,7 @@ void TextViewTest::aNewTextIsDrawnWithItsOwnGlyphs()
     const QString second = u"вторая строка\n"_qs.repeated(400);
     const QSize size(Width, 300);
 
-    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    TextLines lines(LineTops::AsDrawText);
     lines.setText(first, engineFont(), Width);
     QVERIFY(lines.drawsLineByLine());
     if (laidOutAhead)
@@ -222,11 +274,11 @@ void TextViewTest::aNewTextIsDrawnWithItsOwnGlyphs()
         drawn(lines, size);
     lines.setText(second, engineFont(), Width);
 
-    TextLines fresh({.wholePixelTops = true, .measureWidths = false});
+    TextLines fresh(LineTops::AsDrawText);
     fresh.setText(second, engineFont(), Width);
     const QImage expected = drawn(fresh, size);
     QCOMPARE(drawn(lines, size), expected);
-    TextLines firstAlone({.wholePixelTops = true, .measureWidths = false});
+    TextLines firstAlone(LineTops::AsDrawText);
     firstAlone.setText(first, engineFont(), Width);
     QVERIFY(drawn(firstAlone, size) != expected);
 }

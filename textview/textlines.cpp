@@ -25,6 +25,8 @@ constexpr std::size_t PaintedKept = 256;
 
 constexpr float Unknown = 0;
 constexpr float NotPlain = -1;
+// The natural width of a line taken without the layout engine.
+constexpr float Unmeasured = -1;
 
 // The character that QPainter::drawText shows as a space.
 bool drawnAsSpace(QChar c)
@@ -44,8 +46,8 @@ QTextOption lineOption(qreal tabStop, Qt::LayoutDirection direction, QTextOption
 
 } // namespace
 
-TextLines::TextLines(LineRules rules)
-    : m_rules(rules)
+TextLines::TextLines(LineTops tops)
+    : m_tops(tops)
 {
 }
 
@@ -66,7 +68,7 @@ void TextLines::setTextUnbroken(const QString& text, const QFont& font, int widt
     m_width = std::max(width, 0);
     forgetLines();
     const QFontMetricsF metrics(m_font);
-    m_leading = m_rules.wholePixelTops ? metrics.leading() : 0;
+    m_leading = m_tops == LineTops::AsDrawText ? metrics.leading() : 0;
     m_fontHeight = metrics.ascent() + metrics.descent();
     // Tabs stop every eight widths of an "x", as in QLabel.
     m_tabStop = qRound(metrics.horizontalAdvance(u'x') * 8);
@@ -88,7 +90,6 @@ void TextLines::forgetLines()
     m_next = 0;
     m_insideParagraph = false;
     m_bottom = 0;
-    m_widest = 0;
 }
 
 void TextLines::breakMore(qsizetype characters)
@@ -140,11 +141,11 @@ void TextLines::breakPart()
 {
     const qsizetype size = m_text.size();
     const qsizetype partStart = m_next;
-    while (!m_insideParagraph && !m_rules.measureWidths) {
+    while (!m_insideParagraph) {
         const qsizetype end = paragraphEnd(m_next);
         if (!plainlyFits(m_next, end))
             break;
-        addLine(m_next, int(end - m_next), m_fontHeight, 0);
+        addLine(m_next, int(end - m_next), m_fontHeight, Unmeasured);
         m_next = end + 1;
         if (complete() || m_next - partStart >= PartLength)
             return;
@@ -165,8 +166,7 @@ void TextLines::breakPart()
     }
     while (end < size) {
         const qsizetype nextEnd = paragraphEnd(end + 1);
-        if (nextEnd - start > PartLength ||
-            (!m_rules.measureWidths && plainlyFits(end + 1, nextEnd)))
+        if (nextEnd - start > PartLength || plainlyFits(end + 1, nextEnd))
             break;
         end = nextEnd;
     }
@@ -207,11 +207,22 @@ bool TextLines::breakExactly(qsizetype start, qsizetype end, bool endsParagraph)
 void TextLines::addLine(qsizetype start, int length, qreal lineHeight, qreal naturalWidth)
 {
     qreal top = m_bottom;
-    if (m_rules.wholePixelTops)
+    if (m_tops == LineTops::AsDrawText)
         top = std::ceil(m_lines.empty() ? 0 : top + m_leading);
     m_lines.push_back({start, length, float(naturalWidth), top});
     m_bottom = top + lineHeight;
-    m_widest = std::max(m_widest, naturalWidth);
+}
+
+qreal TextLines::widestLine()
+{
+    qreal widest = 0;
+    for (size_t index = 0; index < m_lines.size(); ++index) {
+        Line& line = m_lines[index];
+        if (line.naturalWidth == Unmeasured)
+            line.naturalWidth = float(lineLayout(qsizetype(index))->lineAt(0).naturalTextWidth());
+        widest = std::max(widest, qreal(line.naturalWidth));
+    }
+    return widest;
 }
 
 // True when the paragraph from start to end is surely one line in the font
@@ -268,13 +279,19 @@ const QList<QGlyphRun>& TextLines::lineGlyphs(qsizetype index) const
         return found->second;
     if (m_painted.size() >= PaintedKept)
         m_painted.clear();
+    return m_painted.emplace(index, lineLayout(index)->glyphRuns()).first->second;
+}
+
+// One line laid out alone, as it stands in the whole text.
+std::unique_ptr<QTextLayout> TextLines::lineLayout(qsizetype index) const
+{
     const Line& line = m_lines[size_t(index)];
-    QTextLayout layout(shownPart(line.start, line.length), m_font);
-    layout.setTextOption(lineOption(m_tabStop, m_direction, QTextOption::NoWrap));
-    layout.beginLayout();
-    layout.createLine().setLineWidth(m_width);
-    layout.endLayout();
-    return m_painted.emplace(index, layout.glyphRuns()).first->second;
+    auto layout = std::make_unique<QTextLayout>(shownPart(line.start, line.length), m_font);
+    layout->setTextOption(lineOption(m_tabStop, m_direction, QTextOption::NoWrap));
+    layout->beginLayout();
+    layout->createLine().setLineWidth(m_width);
+    layout->endLayout();
+    return layout;
 }
 
 // The lines from the first to before the last that meet the band from top
@@ -306,7 +323,7 @@ void TextLines::draw(QPainter& painter, QPointF origin, const QRect& exposed) co
     }
 }
 
-void TextLines::layOutAhead(qreal top, qreal bottom) const
+void TextLines::layOutAhead(qreal top, qreal bottom)
 {
     if (m_whole)
         return;

@@ -15,15 +15,13 @@
 class QPainter;
 class QTextLayout;
 
-// How the lines of a text stand and what is known of them.
-struct LineRules {
-    // Lines start on whole pixels with the font's leading between them, as
-    // QPainter::drawText places them; otherwise each line starts where the
-    // one above it ends.
-    bool wholePixelTops;
-    // Every line's natural width is measured exactly; otherwise a line that
-    // plainly fits the width is taken as one line without being measured.
-    bool measureWidths;
+// Where each line of a text starts below the one above it.
+enum class LineTops {
+    // On whole pixels with the font's leading between, as QPainter::drawText
+    // places them (a label's lines).
+    AsDrawText,
+    // Where the one above ends, as QTextLayout stacks them.
+    Stacked,
 };
 
 // A plain text broken into lines at a width, once: "\n" breaks a line and a
@@ -31,11 +29,13 @@ struct LineRules {
 // line starts, so that painting lays out only the lines that meet the exposed
 // rectangle, however long the text. A long text may be broken from the top a
 // part at a time, so that its first lines show before the rest is broken;
-// the lines broken so far are final. It does not select, edit or hold rich
-// text, and it owns no widget.
+// the lines broken so far are final. A paragraph that plainly fits the width
+// is taken as one line without the layout engine. It does not select, edit
+// or hold rich text, it owns no widget and no timer, and it decides nothing
+// of when to break: its user does.
 class TextLines {
 public:
-    explicit TextLines(LineRules rules);
+    explicit TextLines(LineTops tops);
     ~TextLines();
 
     // Sets the text and breaks all of it into lines.
@@ -60,8 +60,9 @@ public:
     int height() const { return int(std::ceil(m_bottom)); }
     // The whole text's height, estimated from the lines broken so far.
     int estimatedHeight() const;
-    // The widest line's natural width; measured only with measureWidths.
-    qreal widestLine() const { return m_widest; }
+    // The widest natural width of the lines broken so far; the lines taken
+    // without the layout engine are measured when this is first asked.
+    qreal widestLine();
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
     QStringView line(qsizetype index) const;
 
@@ -71,7 +72,7 @@ public:
     // Shapes, ahead of the paints that will show them, the lines broken so
     // far that meet the band from top to bottom (from the first line's top),
     // and lets go of the glyphs of the lines outside it.
-    void layOutAhead(qreal top, qreal bottom) const;
+    void layOutAhead(qreal top, qreal bottom);
     // Whether a paint draws from glyphs kept per line, which layOutAhead
     // prepares; otherwise from the one layout of the whole text.
     bool drawsLineByLine() const { return !m_whole; }
@@ -92,9 +93,10 @@ private:
     qsizetype paragraphEnd(qsizetype from) const;
     QString shownPart(qsizetype start, qsizetype length) const;
     const QList<QGlyphRun>& lineGlyphs(qsizetype index) const;
+    std::unique_ptr<QTextLayout> lineLayout(qsizetype index) const;
     std::pair<qsizetype, qsizetype> linesMeeting(qreal top, qreal bottom) const;
 
-    LineRules m_rules;
+    LineTops m_tops;
     QString m_text;
     QFont m_font;
     int m_width = 0;
@@ -110,7 +112,6 @@ private:
     bool m_insideParagraph = false;
     qsizetype m_paragraphEnd = 0;
     qreal m_bottom = 0;
-    qreal m_widest = 0;
 
     // Advances of the characters the font draws itself, found as they are met.
     static constexpr char16_t MeasuredBelow = 0x500;

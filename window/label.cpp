@@ -135,13 +135,13 @@ int Label::fullHeight()
     return QLabel::height();
 }
 
+// Asking changes nothing: a text not yet broken to its end at this width is
+// broken again whole, apart.
 int Label::heightForWidth(int width) const
 {
-    if (width == contentsRect().width()) {
-        m_lines.breakAll();
+    if (width == m_lines.width() && m_lines.complete())
         return m_lines.height();
-    }
-    TextLines lines({.wholePixelTops = true, .measureWidths = false});
+    TextLines lines(LineTops::AsDrawText);
     lines.setText(text(), font(), width);
     return lines.height();
 }
@@ -175,7 +175,9 @@ void Label::changeEvent(QEvent* event)
 }
 
 // Draws as QLabel draws plain text: in the foreground colour of the label's
-// current colour group, each line where QPainter::drawText would put it.
+// current colour group, each line where QPainter::drawText would put it. The
+// lines it exposes are broken first; the height they give is taken after the
+// paint, between events, as a resize within a paint would lay out again.
 void Label::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -197,7 +199,6 @@ void Label::paintEvent(QPaintEvent* event)
     if (m_lines.drawsLineByLine() && !m_aheadTimer.isActive() &&
         visibleRegion().boundingRect().height() < QLabel::height())
         m_aheadTimer.start(0, this);
-    if (!complete && m_lines.complete()) {
-        linesBroken();
-    }
+    if (!complete && m_lines.complete())
+        m_breakingTimer.start(0, this);
 }

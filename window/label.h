@@ -50,8 +50,7 @@ private:
     void layOutAhead();
 
     bool m_autoSize = false;
-    // Broken as needed, also while answering a const question.
-    mutable TextLines m_lines{{.wholePixelTops = true, .measureWidths = false}};
+    TextLines m_lines{LineTops::AsDrawText};
     QBasicTimer m_breakingTimer;
     QBasicTimer m_aheadTimer;
     std::function<void()> m_afterLayOut;

@@ -34,7 +34,7 @@ private:
     QString m_caption;
     int m_designHeight;
     // The caption broken into lines once, for both the height and painting.
-    TextLines m_lines{{.wholePixelTops = false, .measureWidths = true}};
+    TextLines m_lines{LineTops::Stacked};
     int m_captionHeight = 0;
     qreal m_captionWidth = 0;
 };
