@@ -299,8 +299,8 @@ void RealWindowTest::answerOverTheQuestion()
     const TestFolder folder("Over\r\nIntroduction\r\n.\r\nShort\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n" +
                             longText + "\r\n.\r\n,0\r\nover the text\r\n.1\r\n");
     const auto form = startForm(folder.folder(), variant);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
-    FormWindow& window = form->window();
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    FormWindow& window = form->window;
     window.command(1).click();
     window.option(1).click();
     window.command(1).click();
@@ -332,8 +332,8 @@ void RealWindowTest::scrollBarInTheStyleColours()
                             QByteArray("A long question\r\n").repeated(100) +
                             ".\r\na\r\n,1\r\nb\r\n.0\r\n");
     const auto form = startForm(folder.folder(), variant);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
-    FormWindow& window = form->window();
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    FormWindow& window = form->window;
     window.command(1).click();
     QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
     QTRY_VERIFY(bar->isVisible());
