@@ -7,19 +7,20 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 FormWindow::FormWindow(const Design& design)
-    : m_scrollArea(new ScrollingContent(this, QRect(0, 0, WindowSize.width(), design.buttonsTop())))
-    , m_label(new Label(&m_scrollArea->content()))
-    , m_answers(new AnswerGroup(&m_scrollArea->content(), m_label))
+    : m_scrolling(new ScrollingContent(this, QRect(0, 0, WindowSize.width(), design.buttonsTop())))
+    , m_label(new Label(&m_scrolling->content()))
+    , m_answers(new AnswerGroup(&m_scrolling->content(), m_label))
 {
     setUpFrame(design);
     // The answers' group covers the content above the label, so that an
     // answer stacked over the label's text is drawn over it and takes its
     // clicks; the group draws nothing, and a click beside the answers passes
     // on to the content.
-    m_scrollArea->cover(*m_answers);
+    m_scrolling->cover(*m_answers);
     m_answers->raise();
     createControls(design);
     setUpFocus();
@@ -65,7 +66,7 @@ void FormWindow::createControls(const Design& design)
         m_commands[i] = command;
     }
 
-    m_scrollArea->stack(*m_label, std::vector<QWidget*>(m_options.begin(), m_options.end()));
+    m_scrolling->stack(*m_label, std::vector<QWidget*>(m_options.begin(), m_options.end()));
     new NumberKeys(*this, m_options);
 }
 
@@ -171,7 +172,7 @@ void FormWindow::focusAfterMainButton()
         (*shown)->setFocus(Qt::OtherFocusReason);
     else if (command(1).isEnabled())
         focusOnNews(command(1));
-    m_scrollArea->scrollToTop();
+    m_scrolling->scrollToTop();
 }
 
 // The main button may have had the focus all along; it now carries the
@@ -190,9 +191,9 @@ void FormWindow::afterQuestionLaidOut(std::function<void()> then)
         then();
         return;
     }
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrolling->area().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_label->afterLayOut([this, then = std::move(then)] {
-        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scrolling->area().setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         then();
         focusAfterMainButton();
     });

@@ -54,7 +54,7 @@ private:
     void createControls(const Design& design);
     void setUpFocus();
 
-    ScrollingContent* m_scrollArea;
+    ScrollingContent* m_scrolling;
     Label* m_label;
     AnswerGroup* m_answers;
     std::array<OptionButton*, 4> m_options{};

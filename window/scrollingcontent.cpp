@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 
 namespace {
@@ -14,22 +15,23 @@ constexpr int ScrollMargin = 7;
 } // namespace
 
 ScrollingContent::ScrollingContent(QWidget* parent, const QRect& geometry)
-    : QScrollArea(parent)
+    : QObject(parent)
+    , m_area(new QScrollArea(parent))
     , m_content(new QWidget)
 {
-    setFrameShape(QFrame::NoFrame);
-    setGeometry(geometry);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
-    m_content->resize(size());
-    setWidget(m_content);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setGeometry(geometry);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setFocusPolicy(Qt::NoFocus);
+    m_content->resize(m_area->size());
+    m_area->setWidget(m_content);
     // The bar is the toolkit's, in the toolkit's colours: the window's own
     // foreground would reach its arrows.
-    verticalScrollBar()->setPalette(lightPalette());
+    m_area->verticalScrollBar()->setPalette(lightPalette());
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && m_content->isAncestorOf(now))
-            ensureWidgetVisible(now, 0, ScrollMargin);
+            m_area->ensureWidgetVisible(now, 0, ScrollMargin);
     });
 }
 
@@ -50,15 +52,11 @@ void ScrollingContent::stack(QWidget& top, const std::vector<QWidget*>& below)
 
 void ScrollingContent::scrollToTop()
 {
-    verticalScrollBar()->setValue(0);
+    m_area->verticalScrollBar()->setValue(0);
 }
 
 bool ScrollingContent::eventFilter(QObject* watched, QEvent* event)
 {
-    // The area also watches its own scroll bars.
-    const bool stacked = watched == m_top || std::ranges::find(m_below, watched) != m_below.end();
-    if (!stacked)
-        return QScrollArea::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -71,7 +69,7 @@ bool ScrollingContent::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return QScrollArea::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 void ScrollingContent::updateExtent()
@@ -81,11 +79,11 @@ void ScrollingContent::updateExtent()
         if (!control->isHidden())
             bottom = std::max(bottom, control->geometry().bottom() + 1);
     }
-    const int visibleHeight = height();
+    const int visibleHeight = m_area->height();
     const int extent = bottom <= visibleHeight ? visibleHeight : bottom + ScrollMargin;
     // Most tests never scroll: start-up does not pay for the bar's style.
     if (extent > visibleHeight)
-        ScrollBarStyle::install(*verticalScrollBar());
+        ScrollBarStyle::install(*m_area->verticalScrollBar());
     if (extent != m_content->height()) {
         m_content->resize(m_content->width(), extent);
         if (m_cover)

@@ -1,18 +1,24 @@
 #pragma once
 
-#include <QScrollArea>
+#include <QObject>
 
 #include <vector>
+
+class QRect;
+class QScrollArea;
+class QWidget;
 
 // The frameless scrolling area at the window's corner that holds everything
 // above the buttons. While the label and the shown answers fit, its content
 // is exactly the area and no scroll bar shows; it scrolls only when a long
 // text would otherwise run under the buttons, and it keeps the focused
 // control of its content in view. It knows nothing of what the controls show.
-class ScrollingContent : public QScrollArea {
+// The area is Qt's own; this object only steers it.
+class ScrollingContent : public QObject {
 public:
     ScrollingContent(QWidget* parent, const QRect& geometry);
 
+    QScrollArea& area() { return *m_area; }
     QWidget& content() { return *m_content; }
     // A layer that always covers the whole content.
     void cover(QWidget& layer);
@@ -27,6 +33,7 @@ protected:
 private:
     void updateExtent();
 
+    QScrollArea* m_area;
     QWidget* m_content;
     QWidget* m_cover = nullptr;
     QWidget* m_top = nullptr;
