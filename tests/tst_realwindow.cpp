@@ -420,8 +420,8 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     const TestFolder folder("Long\r\nIntroduction\r\n.\r\nShort\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n" +
                             text + ".\r\nfirst\r\n,0\r\nsecond\r\n.1\r\n");
     const auto form = startForm(folder.folder(), Variant::A);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
-    FormWindow& window = form->window();
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    FormWindow& window = form->window;
     Label& label = window.label();
     QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
     window.command(1).click();
@@ -437,7 +437,7 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     QVERIFY(!bar->isVisible());
 
     QTRY_VERIFY_WITH_TIMEOUT(label.laidOut(), 120'000);
-    TextLines whole({.wholePixelTops = true, .measureWidths = false});
+    TextLines whole(LineTops::AsDrawText);
     whole.setText(label.text(), label.font(), label.contentsRect().width());
     QCOMPARE(label.height(), whole.height());
     QCOMPARE(window.option(1).y(), label.y() + whole.height() + 7);
@@ -453,8 +453,8 @@ void RealWindowTest::exitWhileAQuestionIsBroken()
                             QByteArray("a line of a long question\r\n").repeated(20'000) +
                             ".\r\nfirst\r\n.1\r\n");
     const auto form = startForm(folder.folder(), Variant::B);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window()));
-    FormWindow& window = form->window();
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    FormWindow& window = form->window;
     window.command(1).click();
     QVERIFY(!window.label().laidOut());
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
