@@ -200,19 +200,19 @@ CompactTest compactTest(Input& input)
 using Window = FormWindow;
 using Driver = EventDriver;
 
-QString caption(const FormWindow& window)
+QString captionOf(const FormWindow& window)
 {
     return window.windowTitle();
 }
-bool enabled(const QAbstractButton& button)
+bool isEnabled(const QAbstractButton& button)
 {
     return button.isEnabled();
 }
-bool shown(const OptionButton& option)
+bool isShown(const OptionButton& option)
 {
     return !option.isHidden();
 }
-bool chosen(const OptionButton& option)
+bool isChosen(const OptionButton& option)
 {
     return option.isChecked();
 }
@@ -256,19 +256,19 @@ private:
     LightWindow& m_window;
 };
 
-QString caption(const LightWindow& window)
+QString captionOf(const LightWindow& window)
 {
     return window.caption();
 }
-bool enabled(const LightWindow::Command& command)
+bool isEnabled(const LightWindow::Command& command)
 {
     return command.enabled();
 }
-bool shown(const LightWindow::Option& option)
+bool isShown(const LightWindow::Option& option)
 {
     return option.visible();
 }
-bool chosen(const LightWindow::Option& option)
+bool isChosen(const LightWindow::Option& option)
 {
     return option.chosen();
 }
@@ -312,7 +312,7 @@ public:
     {
         Outcome outcome;
         auto& command1 = m_window.command(1);
-        require(command1.tag() == u"0" && enabled(command1), "the introduction's main button");
+        require(command1.tag() == u"0" && isEnabled(command1), "the introduction's main button");
         m_driver.start();
         m_driver.look(nextChoice(1));
         m_driver.press(command1);
@@ -322,7 +322,7 @@ public:
             checkQuestion(caption, false);
             QVarLengthArray<int, MaxAnswers> shown;
             for (int number = 1; number <= MaxAnswers; ++number) {
-                if (shown(m_window.option(number)))
+                if (isShown(m_window.option(number)))
                     shown.push_back(number);
             }
             if (shown.empty()) {
@@ -353,8 +353,8 @@ public:
             return outcome;
         }
         require(command1.tag() == u"2", "the phase after the last question");
-        require(enabled(command1), "the results' main button");
-        require(caption(m_window) == u"Результат", "the results' caption");
+        require(isEnabled(command1), "the results' main button");
+        require(captionOf(m_window) == u"Результат", "the results' caption");
         const QString text = labelText(m_window);
         static const QRegularExpression results(
             QStringLiteral("^Результаты тестирования: \n  всего баллов:  (\\d+)  из возможных   "
@@ -377,16 +377,16 @@ private:
 
     void checkQuestion(const QString& questionCaption, bool anyChosen)
     {
-        require(caption(m_window) == questionCaption, "the question's number in the caption");
-        require(enabled(m_window.command(1)) == anyChosen,
+        require(captionOf(m_window) == questionCaption, "the question's number in the caption");
+        require(isEnabled(m_window.command(1)) == anyChosen,
                 "the main button enabled exactly when a shown answer is chosen");
         int checked = 0;
         for (int n = 1; n <= MaxAnswers; ++n) {
             const auto& option = m_window.option(n);
-            require(shown(option) != option.caption().isEmpty(),
+            require(isShown(option) != option.caption().isEmpty(),
                     "an answer is shown exactly when it has text");
-            if (chosen(option)) {
-                require(shown(option), "a hidden answer chosen");
+            if (isChosen(option)) {
+                require(isShown(option), "a hidden answer chosen");
                 ++checked;
             }
         }
@@ -397,7 +397,7 @@ private:
         float aboveHeight = float(labelHeight(m_window));
         for (int n = 1; n <= MaxAnswers; ++n) {
             const auto& option = m_window.option(n);
-            if (shown(option))
+            if (isShown(option))
                 require(topOf(option) == aboveHeight + aboveTop + 7, "an answer's place");
             aboveTop = topOf(option);
             aboveHeight = float(option.height());
