@@ -1,0 +1,306 @@
+#!/usr/bin/env bash
+# The Windows programs under Wine, as a school installs and uses them: the
+# installer installs silently for all users; each Start-menu shortcut starts
+# its program in its sample test's folder, which shows the test's title and is
+# taken to the results by keyboard and mouse with the expected score; the
+# portable zip plays in a folder named in Cyrillic; a broken test and every
+# start-up error give the same texts as the Linux programs; testcheck.exe
+# reports exactly what the Linux testcheck does; uninstalling leaves nothing
+# behind. Then the same install and uninstall for the current user alone.
+# Runs under an X server of its own (tools/with-xvfb.sh), without a network.
+#
+# Usage: windows.sh PACKAGE-DIR PRODUCT SOURCE-DIR LINUX-BUILD-DIR
+#   PACKAGE-DIR holds the installer and the zip (tools/windows-package.sh),
+#   PRODUCT is the name of the folder installed, LINUX-BUILD-DIR the build
+#   whose повторение and testcheck give the texts to compare with.
+set -uo pipefail
+packages=$1
+product=$2
+source=$3
+linux=$4
+# shellcheck source=tests/scriptlib.sh
+. "$(dirname "$0")/scriptlib.sh"
+# shellcheck source=tests/winelib.sh
+. "$(dirname "$0")/winelib.sh"
+export LC_ALL=C.UTF-8
+tests=$(cd "$(dirname "$0")" && pwd)
+
+# The programs of programs/programlist: file name, menu name, topic; the
+# first has the yellow look, the others the green one.
+names=() titles=() topics=()
+while IFS='|' read -r _ name title _ topic _; do
+    names+=("$name") titles+=("$title") topics+=("$topic")
+done < <(grep -v '^#' "$source/programs/programs.list")
+
+installer=$(find "$packages" -maxdepth 1 -name 'chemistry-tests-*-setup.exe' | head -n 1)
+zip=$(find "$packages" -maxdepth 1 -name 'chemistry-tests-*-windows.zip' | head -n 1)
+if [ -z "$installer" ] || [ -z "$zip" ]; then
+    fail "no installer and zip in $packages"
+    finish
+    exit
+fi
+cp "$installer" "$work/setup.exe"
+chmod 644 "$work/setup.exe"
+
+wine_prefix
+drive_c="$WINEPREFIX/drive_c"
+user=$("${as_wine_user[@]}" id -un)
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\chemistry-tests'
+
+# passed WHAT: says that WHAT passed, when nothing failed since the last
+# call.
+checked=0
+passed() {
+    [ "$failures" -eq "$checked" ] && echo "ok: $*"
+    checked=$failures
+}
+
+# snapshot: every file and folder of the prefix's drive C but the temporary
+# folders, for what an install leaves behind.
+snapshot() {
+    find "$drive_c" -path '*/Temp' -prune -o -print | sort
+}
+
+# window_titled TITLE: the visible window titled TITLE, once it is mapped.
+window_titled() {
+    timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# until_ended PID: waits for the process to end, 60 seconds at most.
+until_ended() {
+    timeout 60 tail --pid="$1" -f /dev/null
+}
+
+# The main and exit buttons' top left corners of a look, and the rectangle
+# of the label's first two lines, which hold the results (the label is as
+# high as its text).
+main_button=("24 296" "16 304")
+exit_button=("424 296" "520 304")
+label=("24 0 505 42" "24 8 505 42")
+look() { [ "$1" -eq 0 ] && echo 0 || echo 1; }
+
+# expected_results FOLDER: the results' text for a student who answers 1
+# everywhere in FOLDER's test.txt, as two lines.
+expected_results() {
+    iconv -f cp1251 -t utf-8 "$1/test.txt" | tr -d '\r' | awk '
+        NR == 1 { next }
+        part == "" { if (/^[.]/) part = "question"; next }
+        part == "question" { if (/^[.]/) { n++; part = "answer"; answers = 0 }; next }
+        /^[.,]/ { if (++answers == 1) total += substr($0, 2, 1); if (/^[.]/) part = "question" }
+        END { print "Результаты тестирования: "; print "  всего баллов:  " total "  из возможных    " n }'
+}
+
+# dump WINDOW NAME: the window's pixels, in NAME.xwd.
+dump() {
+    xwd -silent -id "$1" >"$work/$2.xwd" || fail "xwd could not dump the window for $2"
+}
+
+# plays NAME LOOK CWD START...: runs START (a command that starts a program
+# on the sample test in $folder) in the folder CWD, and waits for the window
+# with the test's title. Each question is answered 1 on the keyboard and
+# left with a mouse click on the main button; the results are dumped to
+# NAME-results.xwd and left with Space. Fails unless the program ends.
+plays() {
+    local name=$1 look=$2 cwd=$3
+    shift 3
+    local title window pid last="" current
+    title=$(head -n 1 "$folder/test.txt" | tr -d '\r' | iconv -f cp1251 -t utf-8)
+    (cd "$cwd" && "$@") &
+    window=$(window_titled "$title")
+    if [ -z "$window" ]; then
+        fail "$name: no window titled '$title'"
+        return
+    fi
+    pid=$(xdotool getwindowpid "$window")
+    read -r x y <<<"${main_button[$look]}"
+    xdotool windowfocus --sync "$window" key space
+    while :; do
+        # The window's title changes with each step.
+        current=""
+        for _ in $(seq 600); do
+            current=$(xdotool getwindowname "$window" 2>/dev/null) || break
+            [ "$current" != "$last" ] && [ "$current" != "$title" ] && break
+            sleep 0.1
+        done
+        last=$current
+        case "$current" in
+        Вопрос*) xdotool windowfocus --sync "$window" key 1 mousemove --window "$window" $((x + 20)) $((y + 10)) click 1 ;;
+        Результат)
+            dump "$window" "$name-results"
+            xdotool windowfocus --sync "$window" key space
+            break
+            ;;
+        *)
+            fail "$name: the window shows '$current' where a question or the results were due"
+            kill "$pid" 2>/dev/null
+            break
+            ;;
+        esac
+    done
+    until_ended "$pid" || fail "$name: the program did not end after its results"
+}
+
+# shows_score NAME LOOK PROGRAM: the results dumped by plays NAME show the
+# score expected of the test in $folder: the same pixels in the label as a
+# test whose introduction is that text, played by PROGRAM (a Windows path).
+shows_score() {
+    local name=$1 look=$2 program=$3 window
+    mkdir -p "$work/$name-expected"
+    { printf 'Результат\r\n'; expected_results "$folder" | sed 's/$/\r/'; printf '.\r\nq\r\n.\r\na\r\n.1\r\n'; } \
+        >"$work/$name-expected/test.txt"
+    (cd "$work/$name-expected" && wine "$program") &
+    window=$(window_titled Результат)
+    if [ -z "$window" ]; then
+        fail "$name: the program showed no introduction of the expected results"
+        return
+    fi
+    dump "$window" "$name-expected"
+    read -r x y <<<"${exit_button[$look]}"
+    xdotool mousemove --window "$window" $((x + 10)) $((y + 10)) click 1
+    wait
+    # shellcheck disable=SC2086 # the rectangle's four numbers
+    python3 "$tests/xwdregion.py" "$work/$name-results.xwd" "$work/$name-expected.xwd" ${label[$look]} ||
+        fail "$name: the results do not show '$(expected_results "$folder" | tr '\n' ' ')'"
+}
+
+# The silent install, for all users (Wine's user is an administrator).
+before=$(snapshot)
+wine "$work/setup.exe" /S || fail "the silent install failed"
+installed="$drive_c/Program Files/$product"
+menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product"
+mkdir -p "$work/zip"
+(cd "$work/zip" && python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall()' "$zip") ||
+    fail "the zip does not unpack"
+unpacked=$(find "$work/zip" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+files_of() { (cd "$1" && find . -type f | sort); }
+diff <(files_of "$unpacked") <(files_of "$installed" | grep -vx './uninstall.exe') >"$work/files" ||
+    fail "the installed files are not those of the zip: $(cat "$work/files")"
+wine reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || fail "no entry in the list of installed programs"
+passed "the silent install put $(files_of "$installed" | wc -l) files in place and its entry in the list"
+
+for i in "${!names[@]}"; do
+    folder="$installed/examples/${topics[$i]}"
+    plays "${names[$i]}" "$(look "$i")" "$work" wine start /unix "$menu/${titles[$i]}.lnk"
+    shows_score "${names[$i]}" "$(look "$i")" "$(windows_path "$installed/${names[$i]}.exe")"
+done
+passed "the shortcuts start their programs on their sample tests, to the expected results"
+
+# The portable zip, unpacked in a folder named in Cyrillic, plays there.
+cyrillic="$work/zip/Мои тесты"
+mkdir -p "$cyrillic"
+cp "$source/examples/amines/test.txt" "$cyrillic/"
+folder=$cyrillic
+plays "a folder named in Cyrillic" 1 "$cyrillic" wine "$(windows_path "$unpacked/duruv.exe")"
+passed "a program of the zip plays a test in a folder named in Cyrillic"
+
+# as_linux_paths FOLDER: the Windows programs' output on standard input, with
+# FOLDER named as on Linux where it is named with a drive letter (with
+# either separator), and LF for CR LF.
+as_linux_paths() {
+    local windows_folder backslashes slashes
+    windows_folder=$(windows_path "$1")
+    backslashes=${windows_folder//\\/\\\\} slashes=${windows_folder//\\//}
+    sed -e 's/\r$//' -e "s|$backslashes|$1|g" -e "s|$slashes|$1|g" -e "s|$1\\\\|$1/|g"
+}
+
+# same_texts CASE FOLDER ERROR-NAME [TITLE]: the Windows and the Linux
+# повторение, started in FOLDER (and, given the TITLE of a test that breaks
+# inside, taken into the test with Space), each give a box titled ERROR-NAME
+# (left with Enter), exit non-zero and write the same text to standard
+# error.
+same_texts() {
+    local name=$1 folder=$2 error=$3 title=${4:-} box window
+    for side in windows linux; do
+        if [ "$side" = windows ]; then
+            (cd "$folder" && wine "$installed/${names[0]}.exe" 2>"$work/$side.stderr") &
+        else
+            (cd "$folder" && exec "${as_wine_user[@]}" env XDG_RUNTIME_DIR="$HOME/runtime" \
+                "$linux/programs/${names[0]}" 2>"$work/$side.stderr") &
+        fi
+        local pid=$!
+        if [ -n "$title" ]; then
+            window=$(window_titled "$title")
+            [ -n "$window" ] && xdotool windowfocus --sync "$window" key space
+        fi
+        box=$(window_titled "$error")
+        if [ -z "$box" ]; then
+            fail "$name: $side: no box titled '$error'"
+            kill "$pid" 2>/dev/null
+        else
+            xdotool windowfocus --sync "$box" key Return
+        fi
+        wait "$pid" && fail "$name: $side: exit status 0"
+    done
+    as_linux_paths "$folder" <"$work/windows.stderr" >"$work/windows.text"
+    diff "$work/linux.stderr" "$work/windows.text" >"$work/texts" ||
+        fail "$name: the texts differ from Linux's: $(cat "$work/texts")"
+    passed "$name: $error, as on Linux"
+}
+
+# The start-up errors, and a test that breaks inside.
+mkdir -p "$work/cases/missing" "$work/cases/folder/test.txt" "$work/cases/locked" "$work/cases/empty" \
+    "$work/cases/controls" "$HOME/runtime"
+chmod 700 "$HOME/runtime"
+[ "$(id -u)" -ne 0 ] || chown 65534:65534 "$HOME/runtime"
+printf 'Locked\r\n.\r\nq\r\n.\r\n.1\r\n' >"$work/cases/locked/test.txt"
+chmod 000 "$work/cases/locked/test.txt"
+: >"$work/cases/empty/test.txt"
+printf 'Controls\r\n.\r\nq\r\n.\r\na\r\n,\0x\xE2\x80\xAEy\r\n' >"$work/cases/controls/test.txt"
+same_texts "no test.txt in the working folder" "$work/cases/missing" "Файл не найден"
+same_texts "test.txt is a folder" "$work/cases/folder" "Файл не читается"
+same_texts "test.txt may not be read" "$work/cases/locked" "Файл не читается"
+same_texts "an empty test.txt" "$work/cases/empty" "Чтение за концом файла"
+same_texts "a NUL and a right-to-left override" "$work/cases/controls" "Несоответствие типа" Controls
+
+# testcheck.exe reports what the Linux testcheck does, byte for byte but the
+# line endings and the folder separators, for the sample tests (in their
+# folders) and the reader's seed inputs.
+mkdir -p "$work/checked"
+cp -r "$source/examples/." "$work/checked/"
+cp "$source"/fuzz/corpus/* "$work/checked/"
+fixtures=()
+while IFS= read -r fixture; do
+    fixtures+=("$fixture")
+done < <(cd "$work/checked" && find . -type f | sed 's|^\./||' | sort)
+(cd "$work/checked" && "$linux/testcheck/testcheck" "${fixtures[@]}" >"$work/linux.out" 2>"$work/linux.err")
+linux_status=$?
+# Windows is given the names with its own separator, and names them so.
+windows_names=()
+for fixture in "${fixtures[@]}"; do
+    windows_names+=("${fixture//\//\\}")
+done
+(cd "$work/checked" && wine "$installed/testcheck.exe" "${windows_names[@]}" >"$work/windows.out" 2>"$work/windows.err")
+windows_status=$?
+[ "$windows_status" -eq "$linux_status" ] || fail "testcheck.exe exits $windows_status, testcheck $linux_status"
+for stream in out err; do
+    as_linux_paths "$work/checked" <"$work/windows.$stream" | sed 's|^\(Файл: [a-z]*\)\\|\1/|; s|^\([a-z]*\)\\test\.txt:|\1/test.txt:|' \
+        >"$work/windows.$stream.text"
+    cmp -s "$work/linux.$stream" "$work/windows.$stream.text" ||
+        fail "testcheck.exe's standard $stream differs: $(diff "$work/linux.$stream" "$work/windows.$stream.text" | head -n 20)"
+done
+passed "testcheck.exe reports ${#fixtures[@]} files as testcheck does (exit $windows_status)"
+
+# uninstalls INSTALLED MENU KEY: the uninstaller of INSTALLED, run silently,
+# leaves no file, folder, shortcut or entry behind it.
+uninstalls() {
+    local installed=$1 key=$2
+    wine "$installed/uninstall.exe" /S || fail "the uninstaller failed"
+    # It copies itself out of the folder it removes and goes on from there.
+    "${as_wine_user[@]}" wineserver -w
+    diff <(echo "$before") <(snapshot) >"$work/left" || fail "uninstalling left: $(cat "$work/left")"
+    wine reg query "$key" >/dev/null 2>&1 && fail "uninstalling left the entry $key"
+}
+uninstalls "$installed" "$uninstall_key"
+passed "uninstalling for all users left nothing behind"
+
+# For the current user alone.
+wine "$work/setup.exe" /S /CurrentUser || fail "the silent install for the current user failed"
+installed="$drive_c/users/$user/AppData/Local/Programs/$product"
+menu="$drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$product"
+[ -f "$installed/${names[1]}.exe" ] || fail "no ${names[1]}.exe in the current user's programs"
+[ -d "$drive_c/Program Files/$product" ] && fail "installed for the current user, but under Program Files"
+folder="$installed/examples/${topics[1]}"
+plays "${names[1]} of the current user" 1 "$work" wine start /unix "$menu/${titles[1]}.lnk"
+uninstalls "$installed" "${uninstall_key/HKLM/HKCU}"
+passed "installed for the current user alone, and uninstalled without a trace"
+finish
