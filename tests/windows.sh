@@ -14,7 +14,7 @@
 #   PRODUCT is the name of the folder installed, LINUX-BUILD-DIR the build
 #   whose повторение and testcheck give the texts to compare with.
 set -uo pipefail
-packages=$1
+packages=$(realpath "$1")
 product=$2
 source=$3
 linux=$4
@@ -90,16 +90,49 @@ expected_results() {
         END { print "Результаты тестирования: "; print "  всего баллов:  " total "  из возможных    " n }'
 }
 
-# dump WINDOW NAME: the window's pixels, in NAME.xwd.
-dump() {
-    xwd -silent -id "$1" >"$work/$2.xwd" || fail "xwd could not dump the window for $2"
+# settled WINDOW LOOK NAME: waits until the window's label shows a text and
+# the window looks the same twice running (its paint is done), 30 seconds at
+# most, and leaves that picture in NAME.xwd.
+settled() {
+    local window=$1 look=$2 name=$3
+    rm -f "$work/$name.xwd"
+    for _ in $(seq 300); do
+        mv -f "$work/$name.xwd" "$work/$name.before.xwd" 2>/dev/null
+        xwd -silent -id "$window" >"$work/$name.xwd" 2>/dev/null || return 1
+        # shellcheck disable=SC2086 # the rectangle's four numbers
+        cmp -s "$work/$name.xwd" "$work/$name.before.xwd" &&
+            python3 "$tests/xwdregion.py" --drawn "$work/$name.xwd" ${label[$look]} && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# expected_picture NAME LOOK PROGRAM: NAME-expected.xwd, the window of
+# PROGRAM (a Windows path) on a test whose introduction is the results'
+# text expected of the test in $folder.
+expected_picture() {
+    local name=$1 look=$2 program=$3 window
+    mkdir -p "$work/$name-expected"
+    { printf 'Результат\r\n'; expected_results "$folder" | sed 's/$/\r/'; printf '.\r\nq\r\n.\r\na\r\n.1\r\n'; } \
+        >"$work/$name-expected/test.txt"
+    (cd "$work/$name-expected" && wine "$program") &
+    window=$(window_titled Результат)
+    if [ -z "$window" ]; then
+        fail "$name: the program showed no introduction of the expected results"
+    else
+        settled "$window" "$look" "$name-expected" || fail "$name: the expected results were never shown whole"
+        read -r x y <<<"${exit_button[$look]}"
+        xdotool mousemove --window "$window" $((x + 10)) $((y + 10)) click 1
+    fi
+    wait
 }
 
 # plays NAME LOOK CWD START...: runs START (a command that starts a program
 # on the sample test in $folder) in the folder CWD, and waits for the window
-# with the test's title. Each question is answered 1 on the keyboard and
-# left with a mouse click on the main button; the results are dumped to
-# NAME-results.xwd and left with Space. Fails unless the program ends.
+# with the test's title. Each question, once shown, is answered 1 on the
+# keyboard and left with a mouse click on the main button. The results must
+# show the picture of NAME-expected.xwd (expected_picture) in the label, and
+# are left with Space. Fails unless the program ends.
 plays() {
     local name=$1 look=$2 cwd=$3
     shift 3
@@ -124,9 +157,15 @@ plays() {
         done
         last=$current
         case "$current" in
-        Вопрос*) xdotool windowfocus --sync "$window" key 1 mousemove --window "$window" $((x + 20)) $((y + 10)) click 1 ;;
+        Вопрос*)
+            settled "$window" "$look" "$name-question" || fail "$name: $current was never shown whole"
+            xdotool windowfocus --sync "$window" key 1 mousemove --window "$window" $((x + 20)) $((y + 10)) click 1
+            ;;
         Результат)
-            dump "$window" "$name-results"
+            settled "$window" "$look" "$name-results"
+            # shellcheck disable=SC2086 # the rectangle's four numbers
+            python3 "$tests/xwdregion.py" "$work/$name-results.xwd" "$work/$name-expected.xwd" ${label[$look]} ||
+                fail "$name: the results do not show '$(expected_results "$folder" | tr '\n' ' ')'"
             xdotool windowfocus --sync "$window" key space
             break
             ;;
@@ -138,29 +177,6 @@ plays() {
         esac
     done
     until_ended "$pid" || fail "$name: the program did not end after its results"
-}
-
-# shows_score NAME LOOK PROGRAM: the results dumped by plays NAME show the
-# score expected of the test in $folder: the same pixels in the label as a
-# test whose introduction is that text, played by PROGRAM (a Windows path).
-shows_score() {
-    local name=$1 look=$2 program=$3 window
-    mkdir -p "$work/$name-expected"
-    { printf 'Результат\r\n'; expected_results "$folder" | sed 's/$/\r/'; printf '.\r\nq\r\n.\r\na\r\n.1\r\n'; } \
-        >"$work/$name-expected/test.txt"
-    (cd "$work/$name-expected" && wine "$program") &
-    window=$(window_titled Результат)
-    if [ -z "$window" ]; then
-        fail "$name: the program showed no introduction of the expected results"
-        return
-    fi
-    dump "$window" "$name-expected"
-    read -r x y <<<"${exit_button[$look]}"
-    xdotool mousemove --window "$window" $((x + 10)) $((y + 10)) click 1
-    wait
-    # shellcheck disable=SC2086 # the rectangle's four numbers
-    python3 "$tests/xwdregion.py" "$work/$name-results.xwd" "$work/$name-expected.xwd" ${label[$look]} ||
-        fail "$name: the results do not show '$(expected_results "$folder" | tr '\n' ' ')'"
 }
 
 # The silent install, for all users (Wine's user is an administrator).
@@ -180,8 +196,8 @@ passed "the silent install put $(files_of "$installed" | wc -l) files in place a
 
 for i in "${!names[@]}"; do
     folder="$installed/examples/${topics[$i]}"
+    expected_picture "${names[$i]}" "$(look "$i")" "$(windows_path "$installed/${names[$i]}.exe")"
     plays "${names[$i]}" "$(look "$i")" "$work" wine start /unix "$menu/${titles[$i]}.lnk"
-    shows_score "${names[$i]}" "$(look "$i")" "$(windows_path "$installed/${names[$i]}.exe")"
 done
 passed "the shortcuts start their programs on their sample tests, to the expected results"
 
@@ -190,6 +206,7 @@ cyrillic="$work/zip/Мои тесты"
 mkdir -p "$cyrillic"
 cp "$source/examples/amines/test.txt" "$cyrillic/"
 folder=$cyrillic
+expected_picture "a folder named in Cyrillic" 1 "$(windows_path "$unpacked/duruv.exe")"
 plays "a folder named in Cyrillic" 1 "$cyrillic" wine "$(windows_path "$unpacked/duruv.exe")"
 passed "a program of the zip plays a test in a folder named in Cyrillic"
 
@@ -300,6 +317,7 @@ menu="$drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs
 [ -f "$installed/${names[1]}.exe" ] || fail "no ${names[1]}.exe in the current user's programs"
 [ -d "$drive_c/Program Files/$product" ] && fail "installed for the current user, but under Program Files"
 folder="$installed/examples/${topics[1]}"
+expected_picture "${names[1]} of the current user" 1 "$(windows_path "$installed/${names[1]}.exe")"
 plays "${names[1]} of the current user" 1 "$work" wine start /unix "$menu/${titles[1]}.lnk"
 uninstalls "$installed" "${uninstall_key/HKLM/HKCU}"
 passed "installed for the current user alone, and uninstalled without a trace"

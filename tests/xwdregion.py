@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Tells whether two window dumps of xwd show the same pixels in a
-rectangle: exit status 0 when they do, 1 with the count of differing pixels
-when they do not.
+"""Compares rectangles of window dumps made by xwd. With two dumps: exit
+status 0 when they show the same pixels in the rectangle, 1 (printing how
+many differ) when they do not. With --drawn and one dump: 0 when the
+rectangle holds more than one colour, as a painted text does, 1 when it is
+all one colour, as a window not yet painted is.
 
-Usage: xwdregion.py FIRST.xwd SECOND.xwd X Y WIDTH HEIGHT"""
+Usage: xwdregion.py FIRST.xwd SECOND.xwd X Y WIDTH HEIGHT
+       xwdregion.py --drawn DUMP.xwd X Y WIDTH HEIGHT"""
 
 import struct
 import sys
@@ -23,10 +26,11 @@ def pixels(path, x, y, width, height):
     return [data[offset:offset + size] for offset in offsets]
 
 
-first, second = sys.argv[1], sys.argv[2]
+if sys.argv[1] == "--drawn":
+    sys.exit(0 if len(set(pixels(sys.argv[2], *[int(value) for value in sys.argv[3:7]]))) > 1 else 1)
 rectangle = [int(value) for value in sys.argv[3:7]]
-a, b = pixels(first, *rectangle), pixels(second, *rectangle)
-differing = sum(1 for pixel_a, pixel_b in zip(a, b) if pixel_a != pixel_b)
+first, second = pixels(sys.argv[1], *rectangle), pixels(sys.argv[2], *rectangle)
+differing = sum(1 for a, b in zip(first, second) if a != b)
 if differing:
     print(f"{differing} pixels differ")
     sys.exit(1)
