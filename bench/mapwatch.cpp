@@ -9,6 +9,8 @@
 // Usage: bench_mapwatch PROGRAM [ARGUMENT...]
 // Prints: milliseconds-to-first-content peak-resident-kilobytes
 
+#include "damagedisplay.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -49,13 +51,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_mapwatch PROGRAM [ARGUMENT...]\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
     int damageEvent = 0;
-    int damageError = 0;
-    if (!display || !XDamageQueryExtension(display, &damageEvent, &damageError)) {
-        std::fprintf(stderr, "bench_mapwatch: no X display with the DAMAGE extension\n");
+    Display* display = openDamageDisplay("bench_mapwatch", damageEvent);
+    if (!display)
         return 1;
-    }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 

@@ -11,7 +11,9 @@
 // Usage: bench_stallwatch PROGRAM
 // Prints: longest-stall-ms click-to-last-change-ms peak-resident-kilobytes
 
+#include "damagedisplay.h"
 #include <X11/Xatom.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -105,13 +107,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_stallwatch PROGRAM\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
     int damageEvent = 0;
-    int damageError = 0;
-    if (!display || !XDamageQueryExtension(display, &damageEvent, &damageError)) {
-        std::fprintf(stderr, "bench_stallwatch: no X display with the DAMAGE extension\n");
+    Display* display = openDamageDisplay("bench_stallwatch", damageEvent);
+    if (!display)
         return 1;
-    }
     const Window root = DefaultRootWindow(display);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);

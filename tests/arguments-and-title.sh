@@ -54,36 +54,34 @@ for arguments in "-reverse" "-stylesheet $work/style.qss" "-style windows" "-pla
     fi
 done
 
-(cd "$work/untitled" && exec "$program" 2>"$work/untitled.stderr") &
-pid=$!
-window=$(window_of "$pid")
-if [ -z "$window" ]; then
-    fail "empty title: no window appeared: $(cat "$work/untitled.stderr")"
-else
-    # xprop quotes a name that is not empty.
-    names=$(xprop -id "$window" _NET_WM_NAME WM_NAME)
-    if ! grep -q '^_NET_WM_NAME(UTF8_STRING) = $' <<<"$names" || grep -q '"' <<<"$names"; then
-        fail "empty title: the window is named: $names"
+# names_of CASE FOLDER PROPERTY...: starts the program in FOLDER, prints
+# what xprop says of those properties of its window (in UTF-8) and ends it.
+names_of() {
+    local name=$1 folder=$2
+    shift 2
+    (cd "$folder" && exec "$program" 2>"$work/names.stderr") &
+    local pid=$! window
+    window=$(window_of "$pid")
+    if [ -z "$window" ]; then
+        fail "$name: no window appeared: $(cat "$work/names.stderr")"
     else
-        echo "ok: an empty title gives an empty caption"
+        LC_ALL=C.UTF-8 xprop -id "$window" "$@"
     fi
-fi
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
 
-(cd "$work/nul" && exec "$program" 2>"$work/nul.stderr") &
-pid=$!
-window=$(window_of "$pid")
-if [ -z "$window" ]; then
-    fail "NUL in the title: no window appeared: $(cat "$work/nul.stderr")"
+# xprop quotes a name that is not empty.
+names=$(names_of "empty title" "$work/untitled" _NET_WM_NAME WM_NAME)
+if ! grep -q '^_NET_WM_NAME(UTF8_STRING) = $' <<<"$names" || grep -q '"' <<<"$names"; then
+    fail "empty title: the window is named: $names"
 else
-    names=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)
-    if [ "$names" != $'_NET_WM_NAME(UTF8_STRING) = "T\xE2\x90\x80itle"' ]; then
-        fail "NUL in the title: the window is named: $names"
-    else
-        echo "ok: a NUL in the title shows as its sign"
-    fi
+    echo "ok: an empty title gives an empty caption"
 fi
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+names=$(names_of "NUL in the title" "$work/nul" _NET_WM_NAME)
+if [ "$names" != $'_NET_WM_NAME(UTF8_STRING) = "T\xE2\x90\x80itle"' ]; then
+    fail "NUL in the title: the window is named: $names"
+else
+    echo "ok: a NUL in the title shows as its sign"
+fi
 finish

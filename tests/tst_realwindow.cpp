@@ -129,6 +129,14 @@ bool showsWidget(const QImage& image, QWidget& window, QWidget& widget)
     return image.copy(QRect(at, drawn.size())) == drawn;
 }
 
+// A row for each look.
+void addVariants()
+{
+    QTest::addColumn<Variant>("variant");
+    QTest::newRow("A") << Variant::A;
+    QTest::newRow("B") << Variant::B;
+}
+
 bool darkThemeWanted()
 {
     return qEnvironmentVariable("GTK_THEME").contains(QLatin1String("dark"), Qt::CaseInsensitive);
@@ -284,9 +292,7 @@ void RealWindowTest::readableOnTheSystemTheme()
 
 void RealWindowTest::answerOverTheQuestion_data()
 {
-    QTest::addColumn<Variant>("variant");
-    QTest::newRow("A") << Variant::A;
-    QTest::newRow("B") << Variant::B;
+    addVariants();
 }
 
 // A first answer without text is never shown, so the second answer of a long
@@ -318,9 +324,7 @@ void RealWindowTest::answerOverTheQuestion()
 
 void RealWindowTest::scrollBarInTheStyleColours_data()
 {
-    QTest::addColumn<Variant>("variant");
-    QTest::newRow("A") << Variant::A;
-    QTest::newRow("B") << Variant::B;
+    addVariants();
 }
 
 // A question too long for the window scrolls; its bar is drawn as the
