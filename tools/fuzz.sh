@@ -4,8 +4,10 @@
 # the sample tests, and the whole form's, on a window never shown and on the
 # shown window through its event loop, both seeded with fuzz/corpus-form and
 # the sample tests. Prints their progress every 20 seconds and a summary at the
-# end. Fails on any crash, sanitizer report, leak, broken check, or an input
-# that runs longer than 30 seconds, printing the input.
+# end. Fails on a finding: a crash, a sanitizer report, a leak, a broken
+# check, an input that runs longer than 30 seconds or runs out of memory. A
+# slow input is not one. Each finding's input is kept under
+# build/fuzz-findings/ and printed in hex with the command that replays it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-180}
@@ -21,6 +23,7 @@ rm -f "$build_log"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+findings="$root/build/fuzz-findings/$(date +%Y%m%d-%H%M%S)"
 
 # The reader runs thousands of inputs a second, the form about a hundred and
 # the shown window fewer, so the reader gets more of the machine.
@@ -38,7 +41,7 @@ run() {
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
         "build/fuzz/fuzz/$target" "$dir/corpus" \
         -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len="$max_len" \
-        -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
+        -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -artifact_prefix="$findings/$target/" -print_final_stats=1 \
         2>"$dir/log" || echo $? >"$dir/status"
 }
 
@@ -50,7 +53,7 @@ executions() {
 }
 
 for target in "${targets[@]}"; do
-    mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
+    mkdir -p "$work/$target/corpus" "$findings/$target"
     : >"$work/$target/log"
 done
 cp fuzz/corpus/* "$work/fuzz_testreader/corpus/"
@@ -82,6 +85,24 @@ while kill -0 "$reader" 2>/dev/null || kill -0 "$form" 2>/dev/null || kill -0 "$
 done
 wait
 
+# replay TARGET INPUT: the command that runs the target on one input again.
+replay() {
+    printf 'ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=%q %q %q\n' \
+        "$root/tools/lsan.supp" "$root/build/fuzz/fuzz/$1" "$2"
+}
+
+# kept TARGET KIND...: the inputs libFuzzer kept for TARGET of these kinds.
+kept() {
+    local target=$1 kind input
+    shift
+    for kind in "$@"; do
+        for input in "$findings/$target/$kind"-*; do
+            [ -e "$input" ] && echo "$input"
+        done
+    done
+    return 0
+}
+
 found=0
 total=0
 for target in "${targets[@]}"; do
@@ -89,14 +110,20 @@ for target in "${targets[@]}"; do
     count=$(executions "$target")
     echo "$target: executions: $count, corpus of $(find "$dir/corpus" -type f | wc -l) inputs"
     total=$(( total + count ))
-    if [ -e "$dir/status" ] || ls "$dir"/artifacts/* >/dev/null 2>&1; then
+    mapfile -t inputs < <(kept "$target" crash leak timeout oom)
+    slow=$(kept "$target" slow-unit | wc -l)
+    [ "$slow" -eq 0 ] || echo "$target: $slow slow inputs, which are not faults, kept in $findings/$target"
+    if [ -e "$dir/status" ] || [ ${#inputs[@]} -gt 0 ]; then
         tail -n 60 "$dir/log"
-        for artifact in "$dir"/artifacts/*; do
-            [ -e "$artifact" ] && { echo "input: $artifact"; od -c "$artifact" | head -n 20; }
+        for input in "${inputs[@]}"; do
+            echo "finding: $input ($(stat -c %s "$input") bytes):"
+            od -An -tx1 -v "$input" | head -n 64
+            echo "replay: $(replay "$target" "$input")"
         done
         found=1
     fi
 done
+rmdir "$findings"/* "$findings" 2>/dev/null || true
 echo "fuzzing summary: $((SECONDS - started)) s, $total executions in total"
 if [ "$found" -ne 0 ]; then
     echo "fuzzing found a fault"
