@@ -19,7 +19,7 @@ exit 1
 STUB
 cat >"$work/stubs/apt-get" <<'STUB'
 #!/bin/sh
-[ "$1" = update ] && exit 0
+case " $* " in *" update "*) exit 0 ;; esac
 echo "$@" >>"$REQUESTS"
 exit 100
 STUB
@@ -37,9 +37,10 @@ mapfile -t commands < <(sed -n '/^## Quick start/,/^## /p' "$source/README.md" |
 # requested COMMAND: the packages COMMAND asks apt-get to install, one a line.
 requested() {
     rm -f "$work/requests"
-    (cd "$source" && PATH="$work/stubs:$PATH" REQUESTS="$work/requests" timeout 60 "$1" >"$work/output" 2>&1)
+    (cd "$source" && env -u SETUP_DONE PATH="$work/stubs:$PATH" REQUESTS="$work/requests" timeout 60 "$1" \
+        >"$work/output" 2>&1)
     [ -f "$work/requests" ] || { fail "'$1' installed nothing: $(tail -n 5 "$work/output")"; return; }
-    tr ' ' '\n' <"$work/requests" | grep -v -e '^-' -e '^install$' -e '^$' | sort -u
+    tr ' ' '\n' <"$work/requests" | grep -v -e '^-' -e '=' -e '^install$' -e '^$' | sort -u # options, their values, the command
 }
 
 words() { tr '\n' ' ' <<<"$1"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named lists of tools/packages.txt (run,
-# test; every list when none is named) that are missing.
+# test; every list when none is named) that are missing. Says so once: a
+# script it calls that asks again for lists already set up hears nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
 lists=("$@")
@@ -12,6 +13,12 @@ for list in "${lists[@]}"; do
     mapfile -t -O ${#wanted[@]} wanted < <(
         awk -v list="[$list]" '/^\[/ { within = ($0 == list); next } within && !/^[[:space:]]*(#|$)/' packages.txt)
 done
+already=" ${SETUP_DONE:-} "
+for list in "${lists[@]}"; do
+    [[ $already == *" $list "* ]] || already=""
+done
+[ -z "$already" ] || exit 0
+
 missing=()
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -19,12 +26,13 @@ for package in "${wanted[@]}"; do
 done
 if [ ${#missing[@]} -eq 0 ]; then
     echo "set-up (${lists[*]}): all ${#wanted[@]} packages are installed"
-    exit 0
+else
+    echo "set-up (${lists[*]}): installing ${#missing[@]} of ${#wanted[@]} packages: ${missing[*]}"
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    # Waits its turn while another package manager runs.
+    apt=(apt-get -o DPkg::Lock::Timeout=1800)
+    "${sudo[@]}" "${apt[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+    echo "set-up (${lists[*]}): done"
 fi
-
-echo "set-up (${lists[*]}): installing ${#missing[@]} of ${#wanted[@]} packages: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-echo "set-up (${lists[*]}): done"
