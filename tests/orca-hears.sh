@@ -10,45 +10,16 @@
 # Usage: orca-hears.sh PROGRAM FOLDER [PROGRAM FOLDER...]  (FOLDER holds a
 # Windows-1251 test.txt)
 set -uo pipefail
+# shellcheck source=tests/orca.sh
+. "$(dirname "$0")/orca.sh"
 # shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
 # shellcheck source=tests/a11ybus.sh
 . "$(dirname "$0")/a11ybus.sh"
+# shellcheck source=tests/x11windows.sh
+. "$(dirname "$0")/x11windows.sh"
 
-if [ -z "${INSIDE_PRIVATE_BUS:-}" ]; then
-    INSIDE_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@" 2>/dev/null
-fi
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8
-mkdir -p "$HOME" "$work/prefs"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Braille off: without a braille display Orca 43 waits on its connection.
-printf '%s' '{"general": {"enableBraille": false, "enableKeyEcho": false},
- "profiles": {"default": {"profile": ["Default", "default"]}}, "pronunciations": {}, "keybindings": {}}' \
-    >"$work/prefs/user-settings.conf"
-
-start_accessibility_bus
-# Orca refuses to start while another Orca of the same user runs.
-for _ in $(seq 120); do
-    pgrep -u "$(id -u)" -x orca >/dev/null || break
-    sleep 0.5
-done
-orca -u "$work/prefs" --debug-file "$work/orca.log" >/dev/null 2>&1 &
-orca=$!
-# Orca is ready when it listens for windows being activated. (Its log is
-# written in blocks, too late to tell.)
-a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.a11y.Bus.GetAddress | sed "s/^('\(.*\)',)$/\1/")
-ready=""
-for _ in $(seq 300); do
-    if gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry \
-        --object-path /org/a11y/atspi/registry \
-        --method org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null | grep -qi "window:activate"; then
-        ready=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$ready" ] || fail "Orca did not start"
+start_orca || exit 1
 
 # What a student who answers 1 everywhere must hear of the test in FOLDER,
 # one phrase a line: the title as the window's name, the introduction's first
@@ -70,28 +41,62 @@ expected_speech() {
         END { print "всего баллов:  " total "  из возможных    " n }'
 }
 
+utterances() {
+    spoken | wc -l
+}
+
+# heard_since COUNT PHRASE: Orca has said PHRASE after its first COUNT utterances.
+heard_since() {
+    spoken | tail -n "+$(($1 + 1))" | grep -F -- "$2" >/dev/null # grep -q would end the pipe early
+}
+
+# hear COUNT PHRASE: waits until Orca has said PHRASE after its first COUNT
+# utterances, so that it is never late for the next step.
+hear() {
+    wait_until 60 heard_since "$1" "$2" || fail "Orca did not say '$2' within a minute"
+}
+
+heard_or_moved_on() {
+    heard_since "$1" "$2" || moved_on "$3" "$4" "$5"
+}
+
 # Starts PROGRAM in FOLDER and answers by keyboard what its window shows,
-# slowly enough for Orca to speak, until it ends.
+# as a student who listens: each key once Orca has spoken what the last one
+# did, until the program ends.
 take() {
+    local heard pid window="" title
+    heard=$(utterances)
     (cd "$2" && exec "$1") 2>/dev/null &
-    local pid=$! window title
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '.' | head -n 1)
-    xdotool windowfocus --sync "$window"
-    sleep 1.5
-    for _ in $(seq 60); do
+    pid=$!
+    wait_until 60 last_window "$pid" || fail "$(basename "$1") in $(basename "$2") showed no window"
+    for _ in $(seq 200); do
         kill -0 "$pid" 2>/dev/null || break
-        window=$(xdotool search --onlyvisible --pid "$pid" --name '.' 2>/dev/null | tail -n 1)
+        wait_until 60 last_window "$pid" || break
         title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
         xdotool windowfocus --sync "$window" 2>/dev/null
+        hear "$heard" "$title"
         case "$title" in
-        Вопрос*) # answer 1, heard, then the main button
-            xdotool key 1
-            sleep 1
-            xdotool key shift+Tab shift+Tab space
+        Вопрос*) # the focused answer's place ends what is said of a question,
+            # unless an error's box stands for the answers
+            wait_until 60 heard_or_moved_on "$heard" "ответ 1 из" "$pid" "$window" "$title" ||
+                fail "Orca did not say 'ответ 1 из' within a minute"
+            moved_on "$pid" "$window" "$title" && continue
+            xdotool key 1 # chooses the focused answer, which Orca does not repeat
+            for _ in 1 2; do # to the exit button, then the main one
+                heard=$(utterances)
+                xdotool key shift+Tab
+                hear "$heard" "push button"
+            done
+            heard=$(utterances)
+            xdotool key space
             ;;
-        *) xdotool key space ;; # start, and "Ok" on the results
+        *) # start, "Ok" on the results, OK on an error's box
+            hear "$heard" "push button"
+            heard=$(utterances)
+            xdotool key space
+            ;;
         esac
-        sleep 2
+        wait_until 60 moved_on "$pid" "$window" "$title" || break
     done
     if kill -0 "$pid" 2>/dev/null; then
         kill "$pid"
@@ -112,13 +117,8 @@ mkdir "$work/broken"
 printf 'Ошибка\r\n.\r\nВопрос\r\n.\r\nответ\r\n,x\r\n' >"$work/broken/test.txt"
 take "$first_program" "$work/broken"
 printf '%s\n' 'alert Несоответствие типа' 'Строка 6: «,x»' 'OK push button' >>"$work/expected"
-sleep 1.5
-kill "$orca" "$launcher" 2>/dev/null || true
-
-# One utterance a line: a text of several lines is logged on as many.
-awk '/ - SPEECH OUTPUT: / { speaking = 1; said = "" }
-    speaking { said = said (said == "" ? "" : " ") $0 }
-    speaking && index($0, "\x27{") { print said; speaking = 0 }' "$work/orca.log" >"$work/speech"
+stop_orca
+spoken >"$work/speech"
 while IFS= read -r phrase; do
     grep -qF -- "$phrase" "$work/speech" || fail "Orca did not say '$phrase'"
 done <"$work/expected"

@@ -1,10 +1,14 @@
 # shellcheck shell=bash
-# Shared by the test scripts: a work folder removed on exit, and failures
-# counted by fail and turned into the exit status by finish.
+# Shared by the test scripts: a work folder removed on exit, failures counted
+# by fail and turned into the exit status by finish, waits with a generous
+# limit, and on exit the ending of every process the script started.
+# shellcheck source=tools/processes.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tools/processes.sh"
 # shellcheck disable=SC2034 # used by the scripts that source this one
 work=$(mktemp -d)
 chmod 755 "$work"
-trap 'rm -rf "$work"' EXIT
+export TEST_SCRIPT_RUN="$work"
+trap 'end_marked "TEST_SCRIPT_RUN=$work"; rm -rf "$work"' EXIT
 failures=0
 
 fail() {

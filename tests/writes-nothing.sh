@@ -12,6 +12,8 @@ program=$1
 example=$2
 # shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
+# shellcheck source=tests/windows.sh
+. "$(dirname "$0")/windows.sh"
 
 # The toolkit may keep a runtime folder and a font cache; they live apart.
 mkdir -p "$work/home" "$work/toolkit" "$work/good" "$work/broken" "$work/tmp" "$work/traces"
@@ -33,6 +35,11 @@ snapshot() {
     find "$work/home" "$work/good" "$work/broken" "$work/tmp" -printf '%p %s %T@ %m\n' | sort
 }
 
+# traced_started TRACER: sets pid to the program the tracer started, once it has.
+traced_started() {
+    pid=$(pgrep -P "$1")
+}
+
 # Starts the program in FOLDER and answers by keyboard what its active
 # window shows, until it ends; prints how it ended and what it showed last.
 take() {
@@ -42,14 +49,10 @@ take() {
     (cd "$folder" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         exec strace -ff -qq -z -e signal=none -e trace="$changes" -o "$trace" "$program") 2>/dev/null &
     local tracer=$! pid="" window title="" last=""
-    for _ in $(seq 100); do
-        pid=$(pgrep -P "$tracer") && break
-        sleep 0.1
-    done
-    timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '.' >/dev/null
+    wait_until 60 traced_started "$tracer"
     for _ in $(seq 60); do
         kill -0 "$pid" 2>/dev/null || break
-        window=$(xdotool search --onlyvisible --pid "$pid" --name '.' 2>/dev/null | tail -n 1)
+        wait_until 60 last_window "$pid" || break
         title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
         [ -n "$title" ] && last=$title
         xdotool windowfocus --sync "$window" 2>/dev/null
@@ -57,7 +60,7 @@ take() {
         Вопрос*) xdotool key 1 shift+Tab shift+Tab space ;; # answer 1, then the main button
         *) xdotool key space ;; # start, "Ok" on the results, OK on an error's box
         esac
-        sleep 0.2
+        wait_until 60 moved_on "$pid" "$window" "$title" || break
     done
     if kill -0 "$pid" 2>/dev/null; then
         kill "$pid"
@@ -79,17 +82,12 @@ changed() {
         { print }'
 }
 
-# Prints the processes, other than this script's own, that carry this run's mark.
+# Prints the processes that carry this run's mark.
 leftovers() {
-    local environ pid
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}
-        pid=${pid%/environ}
-        [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
-        if tr '\0' '\n' <"$environ" | grep -qxF "WRITES_NOTHING_RUN=$work"; then
-            echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline")"
-        fi
-    done 2>/dev/null
+    local pid
+    for pid in $(marked "WRITES_NOTHING_RUN=$work"); do
+        echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    done
 }
 
 # check SESSION: takes the good and the broken test and compares.
