@@ -26,13 +26,29 @@ def fail(message):
     failures.append(message)
 
 
-def pump(seconds=0.4):
+def pump_until(condition, seconds=60):
+    """Handles the bus's events until condition() holds, or fails after a
+    limit that only a stuck program reaches: a busy machine is slow, not wrong."""
     context = GLib.MainContext.default()
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    while True:
         while context.pending():
             context.iteration(False)
+        if condition():
+            return True
+        if time.monotonic() >= end:
+            return False
         time.sleep(0.02)
+
+
+def press_and_wait(node):
+    """Presses node and waits for the window's next name, and on a question
+    for the focus on an answer."""
+    seen = len(names_seen)
+    do(node, "Press")
+    pump_until(lambda: len(names_seen) > seen)
+    if frame.get_name().startswith("Вопрос"):
+        pump_until(lambda: focused(frame) is not None and focused(frame).get_role() == Atspi.Role.RADIO_BUTTON)
 
 
 def on_name_change(event):
@@ -82,26 +98,30 @@ def labelled_by(node):
 listener = Atspi.EventListener.new(on_name_change)
 listener.register("object:property-change:accessible-name")
 process = subprocess.Popen([program], cwd=folder)
-application = None
-for _ in range(100):
+
+
+def shown_application():
     desktop = Atspi.get_desktop(0)
     for index in range(desktop.get_child_count()):
         candidate = desktop.get_child_at_index(index)
-        if candidate is not None and candidate.get_process_id() == process.pid:
-            application = candidate
-    if application is not None and application.get_child_count() > 0:
-        break
-    time.sleep(0.1)
-if application is None:
+        if candidate is not None and candidate.get_process_id() == process.pid and candidate.get_child_count() > 0:
+            return candidate
+    return None
+
+
+application = None
+if pump_until(lambda: shown_application() is not None):
+    application = shown_application()
+else:
     print("FAIL: the program never showed on the accessibility bus")
     process.kill()
     sys.exit(1)
 
 # The window gets the keyboard focus as a window manager would give it.
 subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(process.pid), "--name", ".",
-                "windowfocus", "--sync"], check=False, timeout=20)
-pump()
+                "windowfocus", "--sync"], check=False, timeout=60)
 frame = application.get_child_at_index(0)
+pump_until(lambda: focused(frame) is not None)
 if frame.get_role() != Atspi.Role.FRAME:
     fail(f"the window is a {frame.get_role_name()}, not a frame")
 if frame.get_name() != title:
@@ -114,8 +134,7 @@ introduction = [label.get_name() for label in find(frame, Atspi.Role.LABEL)]
 if main.get_description() not in introduction or not main.get_description():
     fail(f"the main button, focused at the start, does not carry the introduction: '{main.get_description()}'")
 
-do(main, "Press")
-pump()
+press_and_wait(main)
 questions = 0
 while frame.get_name().startswith("Вопрос") and questions < 100:
     questions += 1
@@ -142,14 +161,14 @@ while frame.get_name().startswith("Вопрос") and questions < 100:
         fail(f"question {questions}: the main button can be pressed before an answer is chosen")
         break
     do(shown[-1], "Toggle")
-    pump(0.2)
+    pump_until(lambda: states(shown[-1]).contains(Atspi.StateType.CHECKED)
+               and states(next_button[0]).contains(Atspi.StateType.SENSITIVE))
     if not states(shown[-1]).contains(Atspi.StateType.CHECKED):
         fail(f"question {questions}: toggling the last answer did not choose it")
     if not states(next_button[0]).contains(Atspi.StateType.SENSITIVE):
         fail(f"question {questions}: toggling an answer did not enable the main button")
         break
-    do(next_button[0], "Press")
-    pump()
+    press_and_wait(next_button[0])
 
 if questions == 0 or frame.get_name() != "Результат":
     fail(f"the test did not end on its results: the window is '{frame.get_name()}' after {questions} questions")
@@ -165,7 +184,7 @@ if not ok or ok[0].get_description() not in results:
 else:
     do(ok[0], "Press")
 try:
-    process.wait(timeout=10)
+    process.wait(timeout=60)
 except subprocess.TimeoutExpired:
     fail("the program did not end on Ok")
     process.kill()

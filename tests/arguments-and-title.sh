@@ -17,7 +17,19 @@ printf '* { background: black; color: white; font-size: 40px; }\n' >"$work/style
 
 # window_of PID: the program's visible window, once it is mapped.
 window_of() {
-    timeout 20 xdotool search --sync --onlyvisible --pid "$1" | head -n 1
+    timeout 60 xdotool search --sync --onlyvisible --pid "$1" | head -n 1
+}
+
+titled() {
+    [ "$(xdotool getwindowname "$1")" = "$2" ]
+}
+
+# painted WINDOW DUMP: the window's picture, dumped to DUMP, is the same as
+# the last time it was dumped there: its paint is over.
+painted() {
+    local last
+    last=$(md5sum <"$2" 2>/dev/null)
+    xwd -silent -id "$1" >"$2" && [ "$(md5sum <"$2")" = "$last" ]
 }
 
 # capture NAME ARGUMENT...: starts the program in the test's folder with the
@@ -34,8 +46,8 @@ capture() {
         fail "$name: no window appeared: $(cat "$work/$name.stderr")"
     else
         xdotool windowfocus --sync "$window" key space
-        sleep 0.5 # the question's paint
-        xwd -silent -id "$window" >"$work/$name.xwd" || fail "$name: xwd failed"
+        wait_until 60 titled "$window" 'Вопрос   1' || fail "$name: the question did not show"
+        wait_until 60 painted "$window" "$work/$name.xwd" || fail "$name: the question was never painted whole"
     fi
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null

@@ -96,6 +96,13 @@ expect_installed "$root" /usr
 # The desktop entries: valid, and each opens its own sample test. The entry's
 # Path names the folder as installed on a real system, here under $root.
 value() { sed -n "s/^$1=//p" "$entry"; }
+
+# has_every_icon WINDOW: the window has taken its icon in every size (right
+# after its first paint); the sizes it has are in window_icons.
+has_every_icon() {
+    window_icons=$(xprop -len 2000000 -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)
+    [ "$(wc -l <<<"$window_icons")" -ge "${#icon_sizes[@]}" ]
+}
 for i in "${!names[@]}"; do
     entry="$root/usr/share/applications/${names[$i]}.desktop"
     desktop-file-validate "$entry" || fail "${names[$i]}.desktop is not valid"
@@ -110,7 +117,7 @@ for i in "${!names[@]}"; do
     title=$(head -n 1 "$root$folder/test.txt" | tr -d '\r' | iconv -f cp1251 -t utf-8)
     (cd "$root$folder" && exec "$root/usr/bin/$exec") 2>"$work/stderr" &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name . | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name . | head -n 1)
     before=$failures
     if [ -z "$window" ]; then
         fail "${names[$i]}.desktop: no window appeared: $(cat "$work/stderr")"
@@ -119,12 +126,7 @@ for i in "${!names[@]}"; do
         [ "$shown" = "$title" ] || fail "${names[$i]}.desktop: the window shows '$shown', not '$title'"
         class=$(printf '%b' "$(xprop -id "$window" WM_CLASS | sed 's/.*= //')") # octal escapes to bytes
         grep -qF "\"$wm_class\"" <<<"$class" || fail "${names[$i]}.desktop: window class $class, not $wm_class"
-        # The window takes its icon right after its first paint.
-        for _ in $(seq 50); do
-            window_icons=$(xprop -len 2000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)
-            [ "$(wc -l <<<"$window_icons")" -ge "${#icon_sizes[@]}" ] && break
-            sleep 0.1
-        done
+        wait_until 60 has_every_icon "$window"
         for size in "${icon_sizes[@]}"; do
             grep -qxF "Icon ($size x $size)" <<<"$window_icons" || fail "${names[$i]}: the window has no ${size}x$size icon"
         done

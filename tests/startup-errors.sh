@@ -37,7 +37,7 @@ expect() {
     (cd "$folder" && exec "$@" "$program_copy" 2>"$work/stderr") &
     local pid=$!
     local box
-    box=$(timeout 20 xdotool search --sync --name "^$error\$" | head -n 1)
+    box=$(timeout 60 xdotool search --sync --name "^$error\$" | head -n 1)
     if [ -z "$box" ]; then
         fail "$name: no box titled '$error'"
         kill "$pid" 2>/dev/null
@@ -58,7 +58,7 @@ plays() {
     (cd "$folder" && exec "$program_copy" 2>"$work/stderr") &
     local pid=$!
     local window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
     if [ -z "$window" ]; then
         fail "$name: no window titled '$title': $(cat "$work/stderr")"
         kill "$pid" 2>/dev/null
@@ -79,7 +79,7 @@ expect_in_test() {
     (cd "$folder" && exec "$program_copy" 2>"$work/stderr") &
     local pid=$!
     local window box
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
     [ -n "$window" ] && xdotool windowfocus --sync "$window" key space
     box=$(timeout 60 xdotool search --sync --onlyvisible --name "^$error\$" | head -n 1)
     if [ -z "$box" ]; then

@@ -65,12 +65,18 @@ struct Sample {
     QColor colour;
 };
 
+// What the last step left to lay out and paint is painted and flushed to
+// the X server before the window's pixels are read back on the same
+// connection, which the server answers in order.
 QImage capture(QWidget& window)
 {
     QCoreApplication::processEvents();
-    QTest::qWait(100);
+    window.repaint();
     return window.screen()->grabWindow(window.winId()).toImage();
 }
+
+// A busy X server is slow to map a window: the limit is generous.
+constexpr int ExposedWithin = 60'000;
 
 void checkSamples(const QImage& image, const QList<Sample>& samples)
 {
@@ -168,7 +174,7 @@ void RealWindowTest::looksAsDesigned()
     QFETCH(QPoint, mainButton);
 
     const auto form = startForm(QStringLiteral(EXAMPLES_DIR "/") + example, variant);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
 
     const QColor buttonFace(0xFFFF80);
     const QImage introduction = capture(form->window);
@@ -205,7 +211,7 @@ void RealWindowTest::showsUtf16Test()
     const TestFolder folder(utf16(text, ByteOrder::Little));
 
     const auto form = startForm(folder.folder(), Variant::B);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
     QCOMPARE(form->window.windowHandle()->title(), u"Амины"_qs);
     QCOMPARE(form->window.label().text(),
              u"Выберите один ответ.\n"_qs); // the label shows CR LF as a break
@@ -254,7 +260,7 @@ void RealWindowTest::readableOnTheSystemTheme()
                  "the dark system theme is not in force: the check would prove nothing");
 
     const auto form = startForm(QStringLiteral(EXAMPLES_DIR "/") + example, variant);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
     form->window.command(1).click();
     QRadioButton& option = form->window.option(1);
     const QImage unchosen = capture(form->window);
@@ -305,7 +311,7 @@ void RealWindowTest::answerOverTheQuestion()
     const TestFolder folder("Over\r\nIntroduction\r\n.\r\nShort\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n" +
                             longText + "\r\n.\r\n,0\r\nover the text\r\n.1\r\n");
     const auto form = startForm(folder.folder(), variant);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
     FormWindow& window = form->window;
     window.command(1).click();
     window.option(1).click();
@@ -336,7 +342,7 @@ void RealWindowTest::scrollBarInTheStyleColours()
                             QByteArray("A long question\r\n").repeated(100) +
                             ".\r\na\r\n,1\r\nb\r\n.0\r\n");
     const auto form = startForm(folder.folder(), variant);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
     FormWindow& window = form->window;
     window.command(1).click();
     QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
@@ -382,7 +388,7 @@ void RealWindowTest::longPathInTheErrorBox()
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
         QVERIFY(box);
-        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QVERIFY(QTest::qWaitForWindowExposed(box, ExposedWithin));
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         QVERIFY(label);
         image = capture(*box);
@@ -424,7 +430,7 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     const TestFolder folder("Long\r\nIntroduction\r\n.\r\nShort\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n" +
                             text + ".\r\nfirst\r\n,0\r\nsecond\r\n.1\r\n");
     const auto form = startForm(folder.folder(), Variant::A);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
     FormWindow& window = form->window;
     Label& label = window.label();
     QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
@@ -457,7 +463,7 @@ void RealWindowTest::exitWhileAQuestionIsBroken()
                             QByteArray("a line of a long question\r\n").repeated(20'000) +
                             ".\r\nfirst\r\n.1\r\n");
     const auto form = startForm(folder.folder(), Variant::B);
-    QVERIFY(QTest::qWaitForWindowExposed(&form->window));
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
     FormWindow& window = form->window;
     window.command(1).click();
     QVERIFY(!window.label().laidOut());

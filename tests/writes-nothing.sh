@@ -12,8 +12,8 @@ program=$1
 example=$2
 # shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
-# shellcheck source=tests/windows.sh
-. "$(dirname "$0")/windows.sh"
+# shellcheck source=tests/x11windows.sh
+. "$(dirname "$0")/x11windows.sh"
 
 # The toolkit may keep a runtime folder and a font cache; they live apart.
 mkdir -p "$work/home" "$work/toolkit" "$work/good" "$work/broken" "$work/tmp" "$work/traces"
