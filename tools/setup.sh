@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named lists of tools/packages.txt (run,
-# test; every list when none is named) that are missing. Says so once: a
-# script it calls that asks again for lists already set up hears nothing.
+# test; every list when none is named) that are missing. A script that has
+# set up its lists exports them in SETUP_DONE, so that the scripts it calls
+# do not check and say so again.
 set -euo pipefail
 cd "$(dirname "$0")"
 lists=("$@")

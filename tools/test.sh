@@ -37,6 +37,7 @@ finish() {
 trap finish EXIT
 
 "$root/tools/setup.sh" run test
+export SETUP_DONE="run test"
 cd "$root"
 jobs=$(nproc)
 

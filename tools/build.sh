@@ -1,7 +1,0 @@
-#!/usr/bin/env bash
-# Configures and builds one preset (release unless named).
-set -euo pipefail
-cd "$(dirname "$0")/.."
-preset=${1:-release}
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
