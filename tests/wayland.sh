@@ -25,10 +25,7 @@ printf '\r\nNo title.\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/untitled/test.txt"
 weston --backend=headless-backend.so --use-pixman --socket=wayland-test --idle-time=0 \
     >"$work/weston.log" 2>&1 &
 compositor=$!
-for _ in $(seq 200); do
-    [ -S "$XDG_RUNTIME_DIR/wayland-test" ] && break
-    sleep 0.1
-done
+wait_until 60 test -S "$XDG_RUNTIME_DIR/wayland-test"
 [ -S "$XDG_RUNTIME_DIR/wayland-test" ] || fail "weston did not start: $(cat "$work/weston.log")"
 
 # on_wayland CASE ENVIRONMENT...: starts the program with the environment,
@@ -41,10 +38,7 @@ on_wayland() {
     (cd "$work/untitled" && exec env "$@" WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client \
         "$program" 2>"$work/stderr") &
     local pid=$!
-    for _ in $(seq 200); do
-        grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/stderr" && break
-        sleep 0.1
-    done
+    wait_until 60 grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/stderr"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     local titles said
