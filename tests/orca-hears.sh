@@ -57,7 +57,16 @@ hear() {
 }
 
 heard_or_moved_on() {
-    heard_since "$1" "$2" || moved_on "$3" "$4" "$5"
+    heard_since "$1" "$2" || moved_on "$pid" "$window" "$title"
+}
+
+# hear_here COUNT PHRASE: as hear, for what the program's window shows, in
+# take; fails at once when the program moves on to another window instead.
+hear_here() {
+    local shown=$window
+    wait_until 60 heard_or_moved_on "$1" "$2" || fail "Orca did not say '$2' within a minute"
+    window=$shown
+    ! moved_on "$pid" "$window" "$title"
 }
 
 # Starts PROGRAM in FOLDER and answers by keyboard what its window shows,
@@ -70,17 +79,16 @@ take() {
     pid=$!
     wait_until 60 last_window "$pid" || fail "$(basename "$1") in $(basename "$2") showed no window"
     for _ in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || break
+        running "$pid" || break
         wait_until 60 last_window "$pid" || break
         title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
         xdotool windowfocus --sync "$window" 2>/dev/null
-        hear "$heard" "$title"
+        # An error's box may come over a question just shown: then it is the
+        # box that is heard and answered.
+        hear_here "$heard" "$title" || continue
         case "$title" in
-        Вопрос*) # the focused answer's place ends what is said of a question,
-            # unless an error's box stands for the answers
-            wait_until 60 heard_or_moved_on "$heard" "ответ 1 из" "$pid" "$window" "$title" ||
-                fail "Orca did not say 'ответ 1 из' within a minute"
-            moved_on "$pid" "$window" "$title" && continue
+        Вопрос*) # the focused answer's place ends what is said of a question
+            hear_here "$heard" "ответ 1 из" || continue
             xdotool key 1 # chooses the focused answer, which Orca does not repeat
             for _ in 1 2; do # to the exit button, then the main one
                 heard=$(utterances)
@@ -98,7 +106,7 @@ take() {
         esac
         wait_until 60 moved_on "$pid" "$window" "$title" || break
     done
-    if kill -0 "$pid" 2>/dev/null; then
+    if running "$pid"; then
         kill "$pid"
         fail "$(basename "$1") in $(basename "$2") did not end"
     fi

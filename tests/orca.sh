@@ -84,7 +84,7 @@ stop_orca() {
 }
 
 orca_ended() {
-    ! kill -0 "$orca_terminal" 2>/dev/null
+    ! running "$orca_terminal"
 }
 
 # spoken: what Orca has said so far, one utterance a line (a text of several

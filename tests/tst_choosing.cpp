@@ -61,7 +61,8 @@ void choose(FormFixture& form, int number, Way way)
         interface->actionInterface()->doAction(way == Way::AccessibleToggle
                                                    ? QAccessibleActionInterface::toggleAction()
                                                    : QAccessibleActionInterface::pressAction());
-        QTest::qWait(200); // a press is an animated click
+        // A press is an animated click: the button is down until it is clicked.
+        QTRY_VERIFY_WITH_TIMEOUT(!option->isDown(), 60'000);
         break;
     }
     }

@@ -35,6 +35,7 @@ wait_until 60 test -S "$XDG_RUNTIME_DIR/wayland-test"
 on_wayland() {
     local name=$1
     shift
+    : >"$work/stderr" # what the case before logged is not waited for
     (cd "$work/untitled" && exec env "$@" WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client \
         "$program" 2>"$work/stderr") &
     local pid=$!
@@ -64,7 +65,7 @@ on_x11() {
     (cd "$work/untitled" && exec env "$@" WAYLAND_DISPLAY=wayland-test WAYLAND_DEBUG=client \
         "$program" 2>"$work/stderr") &
     local pid=$! window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     if [ -z "$window" ]; then

@@ -51,7 +51,7 @@ take() {
     local tracer=$! pid="" window title="" last=""
     wait_until 60 traced_started "$tracer"
     for _ in $(seq 60); do
-        kill -0 "$pid" 2>/dev/null || break
+        running "$pid" || break
         wait_until 60 last_window "$pid" || break
         title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
         [ -n "$title" ] && last=$title
@@ -62,7 +62,7 @@ take() {
         esac
         wait_until 60 moved_on "$pid" "$window" "$title" || break
     done
-    if kill -0 "$pid" 2>/dev/null; then
+    if running "$pid"; then
         kill "$pid"
         fail "the program in $(basename "$folder") did not end"
     fi

@@ -18,6 +18,6 @@ last_window() {
 # moved_on PID WINDOW TITLE: the program has ended, or shows another window
 # or another title.
 moved_on() {
-    ! kill -0 "$1" 2>/dev/null || ! last_window "$1" || [ "$window" != "$2" ] ||
+    ! running "$1" || ! last_window "$1" || [ "$window" != "$2" ] ||
         [ "$(xdotool getwindowname "$window" 2>/dev/null)" != "$3" ]
 }

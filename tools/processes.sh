@@ -21,6 +21,12 @@ none_marked() {
     [ -z "$(marked "$1")" ]
 }
 
+# running PID: the process has not ended (an ended child the shell has not
+# yet collected is not running).
+running() {
+    kill -0 "$1" 2>/dev/null && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
+
 # wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it
 # succeeds, or fails once SECONDS have passed. The limits are generous: a
 # busy machine makes a test slower, not wrong.
