@@ -6,7 +6,9 @@
 // an ampersand, never a keyboard mnemonic) and wraps at spaces when it is
 // wider than the button. Its face is flat, in exactly its palette's button
 // colour, a shade darker while pressed, inside a thin grey border that
-// thickens and darkens while it has the focus.
+// thickens and darkens while it has the focus: the pixels a plain push button
+// draws under the style sheet of that look, which would cost the program's
+// start-up about 1.7 % more instructions, the whole margin of its goal.
 class CommandButton : public QPushButton {
 public:
     explicit CommandButton(QWidget* parent);
