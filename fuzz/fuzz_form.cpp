@@ -454,10 +454,7 @@ long long scoreOfChosen(const QString& path, const std::vector<int>& chosen)
 
 QString testPathInMemory()
 {
-    // A folder in memory where there is one, to keep the disk out of the loop.
-    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                    ? QStringLiteral("/dev/shm/fuzz-form-XXXXXX")
-                                    : QDir::tempPath() + QStringLiteral("/fuzz-form-XXXXXX"));
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/fuzz-form-XXXXXX"));
     static const bool entered = QDir::setCurrent(folder.path());
     require(entered, "the working folder");
     return QDir(folder.path()).filePath(QStringLiteral("test.txt"));

@@ -80,10 +80,7 @@ qsizetype smallBlockFor(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // A folder in memory where there is one, to keep the disk out of the loop.
-    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                    ? QStringLiteral("/dev/shm/fuzz-testreader-XXXXXX")
-                                    : QDir::tempPath() + QStringLiteral("/fuzz-testreader-XXXXXX"));
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/fuzz-testreader-XXXXXX"));
     static const QString path = QDir(folder.path()).filePath(QStringLiteral("test.txt"));
     {
         QFile file(path);

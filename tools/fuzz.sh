@@ -22,7 +22,11 @@ fi
 rm -f "$build_log"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The targets write their test file in the temporary folder: one in memory
+# where there is one, to keep the disk out of the loop, and removed with the
+# run, since a target's process ends without removing what it made.
+scratch=$(mktemp -d -p "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
+trap 'rm -rf "$work" "$scratch"' EXIT
 findings="$root/build/fuzz-findings/$(date +%Y%m%d-%H%M%S)"
 
 # The reader runs thousands of inputs a second, the form about a hundred and
@@ -38,7 +42,7 @@ targets=(fuzz_testreader fuzz_form fuzz_window)
 run() {
     local target=$1 jobs=$2 max_len=$3
     local dir="$work/$target"
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
+    TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
         "build/fuzz/fuzz/$target" "$dir/corpus" \
         -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len="$max_len" \
         -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -artifact_prefix="$findings/$target/" -print_final_stats=1 \
