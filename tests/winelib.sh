@@ -19,7 +19,8 @@ if [ "$(id -u)" -eq 0 ]; then
     as_wine_user=(setpriv --reuid=65534 --regid=65534 --clear-groups "${as_wine_user[@]}")
     chown 65534:65534 "$work/home"
 fi
-trap '"${as_wine_user[@]}" wineserver -k 2>/dev/null; "${as_wine_user[@]}" wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
+trap '"${as_wine_user[@]}" wineserver -k 2>/dev/null; "${as_wine_user[@]}" wineserver -w 2>/dev/null
+    end_marked "TEST_SCRIPT_RUN=$work"; rm -rf "$work"' EXIT
 
 wine() {
     "${as_wine_user[@]}" /usr/lib/wine/wine64 "$@"
