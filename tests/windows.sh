@@ -91,16 +91,18 @@ expected_results() {
 }
 
 # settled WINDOW LOOK NAME: waits until the window's label shows a text and
-# the window looks the same twice running (its paint is done), 30 seconds at
-# most, and leaves that picture in NAME.xwd.
+# the window above its buttons (which the style may animate) looks the same
+# twice running, its paint done; 30 seconds at most. Leaves that picture in
+# NAME.xwd.
 settled() {
     local window=$1 look=$2 name=$3
-    rm -f "$work/$name.xwd"
+    rm -f "$work/$name.xwd" "$work/$name.before.xwd"
     for _ in $(seq 300); do
         mv -f "$work/$name.xwd" "$work/$name.before.xwd" 2>/dev/null
         xwd -silent -id "$window" >"$work/$name.xwd" 2>/dev/null || return 1
         # shellcheck disable=SC2086 # the rectangle's four numbers
-        cmp -s "$work/$name.xwd" "$work/$name.before.xwd" &&
+        [ -f "$work/$name.before.xwd" ] &&
+            python3 "$tests/xwdregion.py" "$work/$name.xwd" "$work/$name.before.xwd" 0 0 551 288 >/dev/null &&
             python3 "$tests/xwdregion.py" --drawn "$work/$name.xwd" ${label[$look]} && return 0
         sleep 0.1
     done
