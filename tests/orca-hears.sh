@@ -57,7 +57,7 @@ hear() {
 }
 
 heard_or_moved_on() {
-    heard_since "$1" "$2" || moved_on "$pid" "$window" "$title"
+    heard_since "$1" "$2" || moved_on "$pid" "$start" "$window" "$title"
 }
 
 # hear_here COUNT PHRASE: as hear, for what the program's window shows, in
@@ -66,21 +66,22 @@ hear_here() {
     local shown=$window
     wait_until 60 heard_or_moved_on "$1" "$2" || fail "Orca did not say '$2' within a minute"
     window=$shown
-    ! moved_on "$pid" "$window" "$title"
+    ! moved_on "$pid" "$start" "$window" "$title"
 }
 
 # Starts PROGRAM in FOLDER and answers by keyboard what its window shows,
 # as a student who listens: each key once Orca has spoken what the last one
 # did, until the program ends.
 take() {
-    local heard pid window="" title
+    local heard pid start window="" title
     heard=$(utterances)
     (cd "$2" && exec "$1") 2>/dev/null &
     pid=$!
+    start=$(started "$pid")
     wait_until 60 last_window "$pid" || fail "$(basename "$1") in $(basename "$2") showed no window"
     for _ in $(seq 200); do
-        running "$pid" || break
-        wait_until 60 last_window "$pid" || break
+        wait_until 60 shown_or_ended "$pid" "$start" || break
+        running "$pid" "$start" || break
         title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
         xdotool windowfocus --sync "$window" 2>/dev/null
         # An error's box may come over a question just shown: then it is the
@@ -104,9 +105,9 @@ take() {
             xdotool key space
             ;;
         esac
-        wait_until 60 moved_on "$pid" "$window" "$title" || break
+        wait_until 60 moved_on "$pid" "$start" "$window" "$title" || break
     done
-    if running "$pid"; then
+    if running "$pid" "$start"; then
         kill "$pid"
         fail "$(basename "$1") in $(basename "$2") did not end"
     fi

@@ -35,9 +35,10 @@ snapshot() {
     find "$work/home" "$work/good" "$work/broken" "$work/tmp" -printf '%p %s %T@ %m\n' | sort
 }
 
-# traced_started TRACER: sets pid to the program the tracer started, once it has.
+# traced_started TRACER: sets pid and start to the program the tracer
+# started, once it has.
 traced_started() {
-    pid=$(pgrep -P "$1")
+    pid=$(pgrep -P "$1") && start=$(started "$pid")
 }
 
 # Starts the program in FOLDER and answers by keyboard what its active
@@ -48,11 +49,11 @@ take() {
     # checked by the other tests of that build.
     (cd "$folder" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         exec strace -ff -qq -z -e signal=none -e trace="$changes" -o "$trace" "$program") 2>/dev/null &
-    local tracer=$! pid="" window title="" last=""
+    local tracer=$! pid="" start="" window title="" last=""
     wait_until 60 traced_started "$tracer"
     for _ in $(seq 60); do
-        running "$pid" || break
-        wait_until 60 last_window "$pid" || break
+        wait_until 60 shown_or_ended "$pid" "$start" || break
+        running "$pid" "$start" || break
         title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
         [ -n "$title" ] && last=$title
         xdotool windowfocus --sync "$window" 2>/dev/null
@@ -60,9 +61,9 @@ take() {
         Вопрос*) xdotool key 1 shift+Tab shift+Tab space ;; # answer 1, then the main button
         *) xdotool key space ;; # start, "Ok" on the results, OK on an error's box
         esac
-        wait_until 60 moved_on "$pid" "$window" "$title" || break
+        wait_until 60 moved_on "$pid" "$start" "$window" "$title" || break
     done
-    if running "$pid"; then
+    if running "$pid" "$start"; then
         kill "$pid"
         fail "the program in $(basename "$folder") did not end"
     fi

@@ -15,9 +15,15 @@ last_window() {
     [ -n "$window" ]
 }
 
-# moved_on PID WINDOW TITLE: the program has ended, or shows another window
-# or another title.
+# shown_or_ended PID STARTED: sets window as last_window does, or the program
+# (named as running names it) has ended.
+shown_or_ended() {
+    last_window "$1" || ! running "$1" "$2"
+}
+
+# moved_on PID STARTED WINDOW TITLE: the program has ended, or shows another
+# window or another title.
 moved_on() {
-    ! running "$1" || ! last_window "$1" || [ "$window" != "$2" ] ||
-        [ "$(xdotool getwindowname "$window" 2>/dev/null)" != "$3" ]
+    ! running "$1" "$2" || ! last_window "$1" || [ "$window" != "$3" ] ||
+        [ "$(xdotool getwindowname "$window" 2>/dev/null)" != "$4" ]
 }

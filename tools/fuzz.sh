@@ -73,14 +73,11 @@ done
 
 echo "fuzzing for $seconds seconds: the reader on $reader_jobs jobs, the form on $form_jobs, the shown window on $window_jobs"
 run fuzz_testreader "$reader_jobs" 65536 &
-reader=$!
 run fuzz_form "$form_jobs" 65536 &
-form=$!
 run fuzz_window "$window_jobs" 65536 &
-window=$!
 started=$SECONDS
 next_report=$((started + 20))
-while kill -0 "$reader" 2>/dev/null || kill -0 "$form" 2>/dev/null || kill -0 "$window" 2>/dev/null; do
+while [ -n "$(jobs -rp)" ]; do # the shell knows its own jobs, whatever numbers the system reuses
     sleep 1
     if [ "$SECONDS" -ge "$next_report" ]; then
         echo "fuzzing: $((SECONDS - started)) of $seconds s; executions: reader $(executions fuzz_testreader), form $(executions fuzz_form), shown window $(executions fuzz_window)"

@@ -21,10 +21,24 @@ none_marked() {
     [ -z "$(marked "$1")" ]
 }
 
-# running PID: the process has not ended (an ended child the shell has not
-# yet collected is not running).
+# started PID: when the process started, in clock ticks since boot. With
+# its number it names the process: a busy machine soon gives an ended
+# process's number to another.
+started() {
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    read -ra stat <<<"${stat##*) }" # the fields after the name, the state first
+    echo "${stat[19]}"
+}
+
+# running PID [STARTED]: the process has not ended (an ended child the shell
+# has not yet collected is not running); with STARTED, as printed by started,
+# only while the number still names that process.
 running() {
-    kill -0 "$1" 2>/dev/null && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    read -ra stat <<<"${stat##*) }"
+    [[ ${stat[0]} != [ZX] ]] && [ "${2:-${stat[19]}}" = "${stat[19]}" ]
 }
 
 # wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it
