@@ -4,16 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
-#include <QTimerEvent>
-
-#include <utility>
 
 namespace {
-
-// The lines a window can show are broken when the text is set, the rest a
-// part of about 2 ms at a time between events (about 17 ms for a text with
-// no break opportunity), so that input and paints wait little behind it.
-constexpr qsizetype BrokenBetweenEvents = 8'192;
 
 // The caption with each CR LF as a line feed; a lone CR stays. One pass, as
 // a long introduction spends otherwise more on this than on its first lines.
@@ -37,6 +29,7 @@ QString withLineFeeds(const QString& caption)
 
 Label::Label(QWidget* parent)
     : QLabel(parent)
+    , m_text([this] { return seenOfText(); }, [this] { linesBroken(); })
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -45,7 +38,7 @@ Label::Label(QWidget* parent)
 
 void Label::setCaption(const QString& caption)
 {
-    m_afterLayOut = nullptr;
+    m_text.dropAfterLayOut();
     setText(withLineFeeds(caption));
     layOut();
     if (m_autoSize)
@@ -62,76 +55,36 @@ void Label::setAutoSize(bool on)
 
 void Label::layOut()
 {
-    m_lines.setTextUnbroken(text(), font(), contentsRect().width());
-    m_lines.breakUntil(window()->height());
-    breakLater();
-}
-
-void Label::breakLater()
-{
-    if (m_lines.complete())
-        m_breakingTimer.stop();
-    else if (!m_breakingTimer.isActive())
-        m_breakingTimer.start(0, this);
-}
-
-// After lines were broken: the rest later, and the height they give.
-void Label::linesBroken()
-{
-    breakLater();
-    if (m_autoSize)
-        fitHeight();
-    if (m_lines.complete() && m_afterLayOut)
-        std::exchange(m_afterLayOut, nullptr)();
+    m_text.setText(text(), font(), contentsRect().width(), window()->height());
 }
 
 void Label::afterLayOut(std::function<void()> then)
 {
-    if (m_lines.complete())
-        then();
-    else
-        m_afterLayOut = std::move(then);
+    m_text.afterLayOut(std::move(then));
 }
 
-void Label::timerEvent(QTimerEvent* event)
+// After lines were broken: the height they give.
+void Label::linesBroken()
 {
-    if (event->timerId() == m_aheadTimer.timerId()) {
-        m_aheadTimer.stop();
-        layOutAhead();
-        return;
-    }
-    if (event->timerId() != m_breakingTimer.timerId()) {
-        QLabel::timerEvent(event);
-        return;
-    }
-    m_lines.breakMore(BrokenBetweenEvents);
-    linesBroken();
+    if (m_autoSize)
+        fitHeight();
 }
 
-// The lines of the view and of a view's height above and below it.
-void Label::layOutAhead()
+QRect Label::seenOfText() const
 {
-    const QRect shown = visibleRegion().boundingRect();
-    if (shown.isEmpty())
-        return;
-    const int top = contentsRect().top();
-    m_lines.layOutAhead(shown.top() - shown.height() - top,
-                        shown.bottom() + 1 + shown.height() - top);
+    return visibleRegion().boundingRect().translated(0, -contentsRect().top());
 }
 
 void Label::fitHeight()
 {
     // An empty label is as tall as one empty line, never less.
     const int emptyHeight = fontMetrics().height();
-    resize(width(), std::clamp(m_lines.estimatedHeight(), emptyHeight, QWIDGETSIZE_MAX));
+    resize(width(), std::clamp(m_text.lines().estimatedHeight(), emptyHeight, QWIDGETSIZE_MAX));
 }
 
 int Label::fullHeight()
 {
-    if (!m_lines.complete()) {
-        m_lines.breakAll();
-        linesBroken();
-    }
+    m_text.breakAll();
     return QLabel::height();
 }
 
@@ -139,8 +92,9 @@ int Label::fullHeight()
 // broken again whole, apart.
 int Label::heightForWidth(int width) const
 {
-    if (width == m_lines.width() && m_lines.complete())
-        return m_lines.height();
+    const TextLines& shown = m_text.lines();
+    if (width == shown.width() && shown.complete())
+        return shown.height();
     TextLines lines(LineTops::AsDrawText);
     lines.setText(text(), font(), width);
     return lines.height();
@@ -160,7 +114,7 @@ QSize Label::minimumSizeHint() const
 void Label::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    if (contentsRect().width() != m_lines.width())
+    if (contentsRect().width() != m_text.lines().width())
         layOut();
 }
 
@@ -175,30 +129,12 @@ void Label::changeEvent(QEvent* event)
 }
 
 // Draws as QLabel draws plain text: in the foreground colour of the label's
-// current colour group, each line where QPainter::drawText would put it. The
-// lines it exposes are broken first; the height they give is taken after the
-// paint, between events, as a resize within a paint would lay out again.
+// current colour group, each line where QPainter::drawText would put it.
 void Label::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);
     painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
-    const QPoint origin = contentsRect().topLeft();
-    const QRect exposed = event->rect();
-    const bool complete = m_lines.complete();
-    if (!complete) {
-        // Seen near its estimated end, the text's real end is needed.
-        if (exposed.bottom() + exposed.height() >= QLabel::height())
-            m_lines.breakAll();
-        else
-            m_lines.breakUntil(exposed.bottom() + 1 - origin.y());
-    }
-    m_lines.draw(painter, origin, exposed);
-    // Only a label taller than its view has lines to scroll to.
-    if (m_lines.drawsLineByLine() && !m_aheadTimer.isActive() &&
-        visibleRegion().boundingRect().height() < QLabel::height())
-        m_aheadTimer.start(0, this);
-    if (!complete && m_lines.complete())
-        m_breakingTimer.start(0, this);
+    m_text.draw(painter, contentsRect().topLeft(), event->rect(), QLabel::height());
 }

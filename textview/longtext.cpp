@@ -1,0 +1,104 @@
+#include "longtext.h"
+
+#include <QTimerEvent>
+
+#include <utility>
+
+namespace {
+
+// The lines a window can show are broken when the text is set, the rest a
+// part of about 2 ms at a time between events (about 17 ms for a text with
+// no break opportunity), so that input and paints wait little behind it.
+constexpr qsizetype BrokenBetweenEvents = 8'192;
+
+} // namespace
+
+LongText::LongText(std::function<QRect()> seen, std::function<void()> broken)
+    : m_seen(std::move(seen))
+    , m_broken(std::move(broken))
+{
+}
+
+void LongText::setText(const QString& text, const QFont& font, int width, int firstBottom)
+{
+    m_lines.setTextUnbroken(text, font, width);
+    m_lines.breakUntil(firstBottom);
+    breakLater();
+}
+
+void LongText::breakLater()
+{
+    if (m_lines.complete())
+        m_breakingTimer.stop();
+    else if (!m_breakingTimer.isActive())
+        m_breakingTimer.start(0, this);
+}
+
+// After lines were broken: the rest later, and the height they give.
+void LongText::linesBroken()
+{
+    breakLater();
+    m_broken();
+    if (m_lines.complete() && m_afterLayOut)
+        std::exchange(m_afterLayOut, nullptr)();
+}
+
+void LongText::afterLayOut(std::function<void()> then)
+{
+    if (m_lines.complete())
+        then();
+    else
+        m_afterLayOut = std::move(then);
+}
+
+void LongText::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_aheadTimer.timerId()) {
+        m_aheadTimer.stop();
+        layOutAhead();
+        return;
+    }
+    if (event->timerId() != m_breakingTimer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_lines.breakMore(BrokenBetweenEvents);
+    linesBroken();
+}
+
+// The lines of the view and of a view's height above and below it.
+void LongText::layOutAhead()
+{
+    const QRect shown = m_seen();
+    if (shown.isEmpty())
+        return;
+    m_lines.layOutAhead(shown.top() - shown.height(), shown.bottom() + 1 + shown.height());
+}
+
+void LongText::breakAll()
+{
+    if (!m_lines.complete()) {
+        m_lines.breakAll();
+        linesBroken();
+    }
+}
+
+// The height the lines give is taken after the paint, between events, as a
+// resize within a paint would lay out again.
+void LongText::draw(QPainter& painter, QPoint origin, const QRect& exposed, int height)
+{
+    const bool complete = m_lines.complete();
+    if (!complete) {
+        // Seen near its estimated end, the text's real end is needed.
+        if (exposed.bottom() + exposed.height() >= height)
+            m_lines.breakAll();
+        else
+            m_lines.breakUntil(exposed.bottom() + 1 - origin.y());
+    }
+    m_lines.draw(painter, origin, exposed);
+    // Only a widget taller than its view has lines to scroll to.
+    if (m_lines.drawsLineByLine() && !m_aheadTimer.isActive() && m_seen().height() < height)
+        m_aheadTimer.start(0, this);
+    if (!complete && m_lines.complete())
+        m_breakingTimer.start(0, this);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "textlines.h"
+
+#include <QBasicTimer>
+#include <QObject>
+
+#include <functional>
+
+// A long text shown by a widget, broken into lines from the top: its first
+// part when it is set, the rest a part at a time between events, or at once
+// when a paint exposes it or its whole height is asked for. After a paint,
+// the lines a view's height above and below what is seen are laid out
+// between events, so that a page step draws lines ready to be drawn. It owns
+// the two timers that do this and the lines they drive. It owns no widget
+// and never resizes or repaints one: it asks its widget what is seen of the
+// text and tells it when more lines are broken, and the widget takes the
+// height they give.
+class LongText : public QObject {
+public:
+    // seen: the part of the text its widget shows now, from the first
+    // line's top (empty when it shows none). broken: called after lines
+    // were broken other than by a paint, or after a paint broke the text to
+    // its end, between events.
+    LongText(std::function<QRect()> seen, std::function<void()> broken);
+
+    // Sets the text, breaks its lines down to firstBottom at once, and the
+    // rest between events.
+    void setText(const QString& text, const QFont& font, int width, int firstBottom);
+    const TextLines& lines() const { return m_lines; }
+    bool complete() const { return m_lines.complete(); }
+    // Breaks the text to its end at once.
+    void breakAll();
+    // Runs then once the text is broken to its end: at once when it is, or
+    // between events when its breaking ends. A new callback or dropping it
+    // replaces the one before.
+    void afterLayOut(std::function<void()> then);
+    void dropAfterLayOut() { m_afterLayOut = nullptr; }
+
+    // Draws, with the painter's pen, the lines that meet exposed (in the
+    // widget, whose height is height), origin being where the first line's
+    // top left corner goes. The lines it exposes are broken first.
+    void draw(QPainter& painter, QPoint origin, const QRect& exposed, int height);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void breakLater();
+    void linesBroken();
+    void layOutAhead();
+
+    std::function<QRect()> m_seen;
+    std::function<void()> m_broken;
+    TextLines m_lines{LineTops::AsDrawText};
+    QBasicTimer m_breakingTimer;
+    QBasicTimer m_aheadTimer;
+    std::function<void()> m_afterLayOut;
+};
