@@ -1,9 +1,11 @@
 // The long-text engine on its own: lines broken in parts as the whole text
-// would break, never inside a character, the glyphs it keeps for painting
-// always those of the text it holds, and the scroll bar drawn from kept
-// images exactly as its style draws it, whatever state it was drawn in
-// before.
+// would break, never inside a character, a long text broken to its end
+// between events and the lines a paint exposes before it draws them, the
+// glyphs it keeps for painting always those of the text it holds, and the
+// scroll bar drawn from kept images exactly as its style draws it, whatever
+// state it was drawn in before.
 
+#include "longtext.h"
 #include "qtlayout.h"
 #include "scrollbarstyle.h"
 #include "textlines.h"
@@ -33,6 +35,49 @@ QImage drawn(const TextLines& lines, QSize size)
     QPainter painter(&image);
     painter.setPen(Qt::black);
     lines.draw(painter, QPointF(0, 0), image.rect());
+    return image;
+}
+
+// Many more lines than are broken when a text is set, or one word of many
+// parts, which has no break opportunity.
+QString longText(bool oneWord)
+{
+    if (oneWord)
+        return u"ж"_qs.repeated(100'000);
+    QString text;
+    for (int line = 1; line <= 3'000; ++line)
+        text += QStringLiteral("Строка введения номер %1, не длиннее надписи.\n").arg(line);
+    return text;
+}
+
+// A long text as its widget holds it, which shows none of it and counts
+// the times it is told of lines broken.
+struct ShownText {
+    int brokenTimes = 0;
+    LongText text{[] { return QRect(); }, [this] { ++brokenTimes; }};
+};
+
+// The same band of the text drawn by the engine, as a widget's paint of it
+// does, and by lines broken to their end.
+QImage drawnBand(LongText& text, const QRect& band, int height)
+{
+    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.translate(0, -band.top());
+    text.draw(painter, QPoint(0, 0), band, height);
+    return image;
+}
+
+QImage drawnBand(const TextLines& lines, const QRect& band)
+{
+    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.translate(0, -band.top());
+    lines.draw(painter, QPointF(0, 0), band);
     return image;
 }
 
@@ -93,6 +138,12 @@ private slots:
     void brokenInPartsAsAWhole_data();
     void brokenInPartsAsAWhole();
     void aBrokenTextBreaksNoFurther();
+    void aLongTextIsBrokenBetweenEvents_data();
+    void aLongTextIsBrokenBetweenEvents();
+    void aPaintBreaksTheLinesItExposes_data();
+    void aPaintBreaksTheLinesItExposes();
+    void afterLayOutRunsOnceTheTextIsBroken_data();
+    void afterLayOutRunsOnceTheTextIsBroken();
     void stackedLinesDrawAsTheLayoutEngine_data();
     void stackedLinesDrawAsTheLayoutEngine();
     void aNewTextIsDrawnWithItsOwnGlyphs_data();
@@ -197,6 +248,106 @@ void TextViewTest::aBrokenTextBreaksNoFurther()
     lines.breakMore(100);
     QCOMPARE(lines.lineCount(), 2);
     QCOMPARE(lines.height(), height);
+}
+
+void TextViewTest::aLongTextIsBrokenBetweenEvents_data()
+{
+    QTest::addColumn<bool>("oneWord");
+    QTest::newRow("many short lines") << false;
+    QTest::newRow("one long word") << true;
+}
+
+// Set, a long text has its first lines, down to where it was asked; nothing
+// asks for the rest, and it is broken all the same, in parts between events,
+// each part told of, into the lines of the whole text broken at once.
+void TextViewTest::aLongTextIsBrokenBetweenEvents()
+{
+    QFETCH(bool, oneWord);
+    const QString text = longText(oneWord);
+    constexpr int FirstBottom = 300;
+
+    ShownText shown;
+    shown.text.setText(text, engineFont(), Width, FirstBottom);
+    QVERIFY(!shown.text.complete());
+    QVERIFY(shown.text.lines().height() >= FirstBottom);
+    QCOMPARE(shown.brokenTimes, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.text.complete(), 60'000);
+    QVERIFY2(shown.brokenTimes > 1, "broken in one event");
+
+    TextLines whole(LineTops::AsDrawText);
+    whole.setText(text, engineFont(), Width);
+    QCOMPARE(shown.text.lines().lineCount(), whole.lineCount());
+    QCOMPARE(shown.text.lines().height(), whole.height());
+}
+
+void TextViewTest::aPaintBreaksTheLinesItExposes_data()
+{
+    QTest::addColumn<bool>("oneWord");
+    QTest::addColumn<bool>("nearTheEnd"); // of the estimated height
+    QTest::newRow("lines far below those broken") << false << false;
+    QTest::newRow("lines near the end") << false << true;
+    QTest::newRow("a long word far below what is broken") << true << false;
+    QTest::newRow("a long word near its end") << true << true;
+}
+
+// A paint of lines far below those broken when the text was set, before any
+// event could break more, draws those lines; near the estimated end, the
+// text is broken to its end. The height that gives is told of after the
+// paint, between events, as a resize within a paint would lay out again.
+void TextViewTest::aPaintBreaksTheLinesItExposes()
+{
+    QFETCH(bool, oneWord);
+    QFETCH(bool, nearTheEnd);
+    const QString text = longText(oneWord);
+    TextLines whole(LineTops::AsDrawText);
+    whole.setText(text, engineFont(), Width);
+
+    ShownText shown;
+    shown.text.setText(text, engineFont(), Width, 300);
+    const int height = shown.text.lines().estimatedHeight();
+    const QRect band(0, nearTheEnd ? height - 300 : height / 2, Width, 300);
+    QVERIFY(shown.text.lines().height() < band.top());
+    const QImage expected = drawnBand(whole, band);
+    // Text on the band: more than one colour.
+    QVERIFY(expected.convertToFormat(QImage::Format_Indexed8).colorCount() > 1);
+    QCOMPARE(drawnBand(shown.text, band, height), expected);
+    QCOMPARE(shown.text.complete(), nearTheEnd);
+    QCOMPARE(shown.brokenTimes, 0);
+    if (nearTheEnd)
+        QTRY_COMPARE_WITH_TIMEOUT(shown.brokenTimes, 1, 60'000);
+}
+
+void TextViewTest::afterLayOutRunsOnceTheTextIsBroken_data()
+{
+    QTest::addColumn<bool>("isLong");
+    QTest::addColumn<bool>("dropped"); // after it was asked for
+    QTest::addColumn<bool>("atOnce");  // rather than between events
+    QTest::newRow("a short text: at once") << false << false << true;
+    QTest::newRow("a long text: once broken between events") << true << false << false;
+    QTest::newRow("a long text, dropped: never") << true << true << false;
+}
+
+void TextViewTest::afterLayOutRunsOnceTheTextIsBroken()
+{
+    QFETCH(bool, isLong);
+    QFETCH(bool, dropped);
+    QFETCH(bool, atOnce);
+
+    ShownText shown;
+    shown.text.setText(isLong ? longText(false) : u"одна строка"_qs, engineFont(), Width, 300);
+    int ran = 0;
+    bool completeWhenRan = false;
+    shown.text.afterLayOut([&] {
+        ++ran;
+        completeWhenRan = shown.text.complete();
+    });
+    QCOMPARE(ran, atOnce ? 1 : 0);
+    if (dropped)
+        shown.text.dropAfterLayOut();
+    // It runs, if at all, in the event that breaks the text's last lines.
+    QTRY_VERIFY_WITH_TIMEOUT(shown.text.complete(), 60'000);
+    QCOMPARE(ran, dropped ? 0 : 1);
+    QCOMPARE(completeWhenRan, !dropped);
 }
 
 void TextViewTest::stackedLinesDrawAsTheLayoutEngine_data()
