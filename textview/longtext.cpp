@@ -83,12 +83,12 @@ void LongText::breakAll()
     }
 }
 
-// The height the lines give is taken after the paint, between events, as a
-// resize within a paint would lay out again.
+// The height the lines give is told of after the paint, by the breaking
+// timer, which runs as long as the text is not broken to its end: a resize
+// within a paint would lay out again.
 void LongText::draw(QPainter& painter, QPoint origin, const QRect& exposed, int height)
 {
-    const bool complete = m_lines.complete();
-    if (!complete) {
+    if (!m_lines.complete()) {
         // Seen near its estimated end, the text's real end is needed.
         if (exposed.bottom() + exposed.height() >= height)
             m_lines.breakAll();
@@ -99,6 +99,4 @@ void LongText::draw(QPainter& painter, QPoint origin, const QRect& exposed, int 
     // Only a widget taller than its view has lines to scroll to.
     if (m_lines.drawsLineByLine() && !m_aheadTimer.isActive() && m_seen().height() < height)
         m_aheadTimer.start(0, this);
-    if (!complete && m_lines.complete())
-        m_breakingTimer.start(0, this);
 }
