@@ -27,15 +27,35 @@ QFont engineFont()
     return font;
 }
 
-// What lines draw of their text from its top, on white.
-QImage drawn(const TextLines& lines, QSize size)
+// What draw paints of a band of a text, from the text's top, in black on
+// white.
+template <typename Draw>
+QImage drawnBand(const QRect& band, Draw draw)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(Qt::black);
-    lines.draw(painter, QPointF(0, 0), image.rect());
+    painter.translate(0, -band.top());
+    draw(painter);
     return image;
+}
+
+QImage drawn(const TextLines& lines, const QRect& band)
+{
+    return drawnBand(band, [&](QPainter& painter) { lines.draw(painter, QPointF(0, 0), band); });
+}
+
+QImage drawn(const TextLines& lines, QSize size)
+{
+    return drawn(lines, QRect(QPoint(0, 0), size));
+}
+
+// As a widget's paint of the band draws it.
+QImage drawn(LongText& text, const QRect& band, int height)
+{
+    return drawnBand(band,
+                     [&](QPainter& painter) { text.draw(painter, QPoint(0, 0), band, height); });
 }
 
 // Many more lines than are broken when a text is set, or one word of many
@@ -56,30 +76,6 @@ struct ShownText {
     int brokenTimes = 0;
     LongText text{[] { return QRect(); }, [this] { ++brokenTimes; }};
 };
-
-// The same band of the text drawn by the engine, as a widget's paint of it
-// does, and by lines broken to their end.
-QImage drawnBand(LongText& text, const QRect& band, int height)
-{
-    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    painter.translate(0, -band.top());
-    text.draw(painter, QPoint(0, 0), band, height);
-    return image;
-}
-
-QImage drawnBand(const TextLines& lines, const QRect& band)
-{
-    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    painter.translate(0, -band.top());
-    lines.draw(painter, QPointF(0, 0), band);
-    return image;
-}
 
 // A state the scroll bar can be in.
 struct BarState {
@@ -307,10 +303,10 @@ void TextViewTest::aPaintBreaksTheLinesItExposes()
     const int height = shown.text.lines().estimatedHeight();
     const QRect band(0, nearTheEnd ? height - 300 : height / 2, Width, 300);
     QVERIFY(shown.text.lines().height() < band.top());
-    const QImage expected = drawnBand(whole, band);
+    const QImage expected = drawn(whole, band);
     // Text on the band: more than one colour.
     QVERIFY(expected.convertToFormat(QImage::Format_Indexed8).colorCount() > 1);
-    QCOMPARE(drawnBand(shown.text, band, height), expected);
+    QCOMPARE(drawn(shown.text, band, height), expected);
     QCOMPARE(shown.text.complete(), nearTheEnd);
     QCOMPARE(shown.brokenTimes, 0);
     if (nearTheEnd)
