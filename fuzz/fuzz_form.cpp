@@ -9,9 +9,18 @@
 // input:
 // - raw (odd): a count, that many choice bytes, then the test file itself;
 // - compact (even): a few questions with each answer's text and score,
-//   repeated up to 32,894 times and followed by a chosen tail, then the
-//   choices. Long tests cross the reader's blocks and reach both counters'
-//   overflows, and the outcome of the whole run is predicted exactly.
+//   repeated and followed by a chosen tail, then the
+//   choices. Long tests cross the reader's blocks and reach the total
+//   score's overflow, and the outcome of the whole run is predicted exactly.
+//   What it expands to is bounded (ExpandedBlocks), so that an input of a
+//   few bytes never costs seconds: a question and each of its answers count
+//   one block each, and the questions stop before the budget is spent. The
+//   form's budget holds 3,641 questions of one answer, the total score's
+//   overflow; the shown window's is smaller, since a step of the window
+//   costs tens of the form's and what the window adds is the same for every
+//   question. The question counter's overflow, 32,768 questions, would cost
+//   seconds here and is the form's own test. A long text is written out in
+//   the raw form, up to libFuzzer's longest input.
 // A check that fails aborts, so that libFuzzer keeps the input.
 
 #include "answer.h"
@@ -44,6 +53,11 @@
 namespace {
 
 constexpr qsizetype LongestReport = 4000;
+#ifdef FUZZ_SHOWN_WINDOW
+constexpr int ExpandedBlocks = 1000;
+#else
+constexpr int ExpandedBlocks = 7500;
+#endif
 
 void require(bool holds, const char* what)
 {
@@ -135,10 +149,15 @@ CompactTest compactTest(Input& input)
             templates[t].push_back(answer);
         }
     }
-    // Mostly a short test; now and then one just past the question counter's
-    // range, long enough for the total score's overflow too.
+    // Mostly a short test; now and then as long a one as the budget allows.
     const int repeat = input.next() | (input.next() << 8);
-    const int questions = repeat >= 0xFF00 ? MaxQuestions - 0x80 + (repeat & 0xFF) : repeat % 64;
+    const int described = repeat >= 0xFF00 ? ExpandedBlocks : repeat % 64;
+    int questions = 0;
+    for (int blocks = 0; questions < described; ++questions) {
+        blocks += 1 + int(templates[size_t(questions % templateCount)].size());
+        if (blocks > ExpandedBlocks)
+            break;
+    }
     const uint8_t tail = input.next() % 3;
 
     CompactTest test;
@@ -160,10 +179,6 @@ CompactTest compactTest(Input& input)
     Outcome& expected = test.expected;
     using Kind = TestError::Kind;
     for (int n = 1; n <= questions; ++n) {
-        if (n > MaxQuestions) {
-            expected.error = Kind::Overflow;
-            return test;
-        }
         const auto& answers = templates[(n - 1) % templateCount];
         QVarLengthArray<int, MaxAnswers> shown;
         for (int i = 1; i <= int(answers.size()); ++i) {

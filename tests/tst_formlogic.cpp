@@ -64,6 +64,7 @@ private slots:
     void aboutBoxInAnyPhase();
     void errorsOfAQuestion_data();
     void errorsOfAQuestion();
+    void questionCounterOverflows();
 };
 
 void FormLogicTest::startUpShowsTheIntroduction()
@@ -233,6 +234,23 @@ void FormLogicTest::errorsOfAQuestion()
         form.answer(1);
     QVERIFY(form.error);
     QCOMPARE(errorOutcome(*form.error), error);
+}
+
+void FormLogicTest::questionCounterOverflows()
+{
+    // The 32768th question is one past the largest 16-bit count.
+    QByteArray test = "T\r\n.\r\n";
+    for (int n = 1; n <= MaxQuestions + 1; ++n)
+        test += "q\r\n.\r\na\r\n.0\r\n";
+    LightForm form(test);
+    form.window.command(1).click();
+    for (int n = 1; n < MaxQuestions && !form.error; ++n)
+        form.answer(1);
+    QVERIFY(!form.error);
+    QCOMPARE(form.window.caption(), u"Вопрос   32767"_qs);
+    form.answer(1);
+    QVERIFY(form.error);
+    QCOMPARE(form.error->kind(), TestError::Kind::Overflow);
 }
 
 QTEST_GUILESS_MAIN(FormLogicTest)
