@@ -40,7 +40,7 @@ public:
         while (!m_window.label().laidOut())
             QCoreApplication::processEvents();
     }
-    void look(uint8_t) {}
+    bool look(uint8_t) { return false; }
 
 private:
     FormWindow& m_window;
@@ -50,8 +50,7 @@ private:
 // system delivers them, so that whatever stands at a point takes its click;
 // the scroll wheel and the about box; and after each step the whole window
 // painted into an image, its timers run. Past its first few hundred steps, a
-// test as long as the counters' limits goes on hidden, as DirectDriver drives
-// it, within the fuzzer's time for one input.
+// long test goes on hidden, as DirectDriver drives it.
 class EventDriver {
 public:
     explicit EventDriver(FormWindow& window)
@@ -107,11 +106,12 @@ public:
         }
     }
 
-    // The scroll wheel over the text, and the about box opened and closed.
-    void look(uint8_t choice)
+    // The scroll wheel over the text, and the about box opened and closed;
+    // whether it did either.
+    bool look(uint8_t choice)
     {
-        if (!shown())
-            return;
+        if (!shown() || (choice & (16 | 64)) == 0)
+            return false;
         if (choice & 16) {
             QWidget& viewport = *m_scrollArea.viewport();
             const QPointF at = QPointF(viewport.rect().center());
@@ -131,6 +131,7 @@ public:
             });
             press(m_window.command(3));
         }
+        return true;
     }
 
 private:

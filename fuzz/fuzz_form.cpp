@@ -198,7 +198,9 @@ CompactTest compactTest(Input& input)
             return test;
         }
         const uint8_t choice = choices.isEmpty() ? 0 : uint8_t(choices[(n - 1) % choices.size()]);
-        expected.totalScore += answers[shown[choice % shown.size()] - 1].score;
+        const int chosen = shown[choice % shown.size()];
+        expected.chosen.push_back(chosen);
+        expected.totalScore += answers[chosen - 1].score;
         expected.questions = n;
         if (expected.totalScore > MaxTotalScore) {
             expected.error = Kind::Overflow;
@@ -265,7 +267,7 @@ public:
     void start() {}
     void press(LightWindow::Command& command) { command.click(); }
     void choose(int number, uint8_t) { m_window.choose(number); }
-    void look(uint8_t) {}
+    bool look(uint8_t) { return false; }
 
 private:
     LightWindow& m_window;
@@ -347,8 +349,8 @@ public:
                 return outcome;
             }
             const uint8_t choice = nextChoice(outcome.questions);
-            m_driver.look(choice);
-            checkQuestion(caption, false);
+            if (m_driver.look(choice))
+                checkQuestion(caption, false);
             if (choice % 8 == 7) {
                 m_driver.press(command1); // not yet chosen: nothing happens
                 checkQuestion(caption, false);
@@ -547,7 +549,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #endif
 
-    if (!outcome.error && !outcome.stuck) {
+    // A compact test's answers and total are predicted; a raw one's total is
+    // checked against the file read again.
+    if (!outcome.error && !outcome.stuck && !expected) {
         long long scored = -1;
         try {
             scored = scoreOfChosen(testPathInMemory(), outcome.chosen);
@@ -563,7 +567,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(outcome.stuck == expected->stuck, "the predicted dead end");
         if (!outcome.error && !outcome.stuck)
             require(outcome.totalScore == expected->totalScore &&
-                        outcome.questions == expected->questions,
+                        outcome.questions == expected->questions &&
+                        outcome.chosen == expected->chosen,
                     "the predicted results");
     }
     return 0;
