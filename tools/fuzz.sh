@@ -29,7 +29,7 @@ scratch=$(mktemp -d -p "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/t
 trap 'rm -rf "$work" "$scratch"' EXIT
 findings="$root/build/fuzz-findings/$(date +%Y%m%d-%H%M%S)"
 
-# The reader runs thousands of inputs a second, the form about a hundred and
+# The reader runs thousands of inputs a second, the form a few hundred and
 # the shown window fewer, so the reader gets more of the machine.
 cores=$(nproc)
 reader_jobs=$(( cores > 4 ? cores * 2 / 5 : 1 ))
