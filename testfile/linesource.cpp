@@ -3,6 +3,8 @@
 #include "characters.h"
 #include "growbuffer.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 
 LineSource::LineSource(qsizetype blockSize, TextDecoder::CtrlZ ctrlZ, TextDecoder::Invalid invalid)
@@ -91,6 +93,29 @@ void LineSource::take(QStringView line, qsizetype next)
     m_textPos = next;
     m_scanPos = next;
     ++m_lineNumber;
+}
+
+QString LineSource::takeLine(QStringView suffix)
+{
+    const qsizetype rest = m_text.size() - m_textPos;
+    if (m_line.isEmpty() || m_line.data() != m_text.constData() || m_line.size() <= rest) {
+        QString line = m_line % suffix;
+        m_line = QStringView(line).first(m_line.size());
+        return line;
+    }
+    const qsizetype size = m_line.size();
+    QString line = std::move(m_text);
+    m_text = QStringView(line).sliced(m_textPos).toString();
+    m_scanPos -= m_textPos;
+    m_textPos = 0;
+    // Exactly the room needed: appending to a full string would double it.
+    if (line.capacity() < size + suffix.size())
+        line.reserve(size + suffix.size());
+    line.resize(size);
+    line.append(suffix);
+    line.squeeze(); // gives back the room the text was grown by, in place
+    m_line = QStringView(line).first(size);
+    return line;
 }
 
 // Appends more decoded text, first dropping the lines already taken.

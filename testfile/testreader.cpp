@@ -2,8 +2,6 @@
 
 #include "characters.h"
 
-#include <QStringBuilder>
-
 TestReader::TestReader(qsizetype blockSize)
     : m_lines(blockSize)
 {
@@ -67,7 +65,8 @@ QString TestReader::readBlock(const BlockRule& rule)
             lineBuffer[1] >= u'0' && lineBuffer[1] <= u'9')
             m_answerEndingInText = m_lines.lineNumber();
         if (text.isEmpty()) {
-            text = lineBuffer % rule.joiner; // most blocks are one line: one allocation
+            text = m_lines.takeLine(rule.joiner); // most blocks are one line: one allocation
+            lineBuffer = m_lines.line();
         } else {
             text += lineBuffer;
             text += rule.joiner;
@@ -97,6 +96,7 @@ Location TestReader::location() const
 
 bool TestReader::readLine()
 {
+    lineBuffer = {}; // it may view a text that a failed read leaves behind
     const bool read = m_lines.next();
     lineBuffer = m_lines.line(); // empty when there was no line
     return read;
