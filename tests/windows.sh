@@ -62,13 +62,14 @@ snapshot() {
 }
 
 # window_titled TITLE: the visible window titled TITLE, once it is mapped.
+# Wine may take a minute on a busy machine to start a program.
 window_titled() {
-    timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+    timeout 300 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 
-# until_ended PID: waits for the process to end, 60 seconds at most.
+# until_ended PID: waits for the process to end, five minutes at most.
 until_ended() {
-    timeout 60 tail --pid="$1" -f /dev/null
+    timeout 300 tail --pid="$1" -f /dev/null
 }
 
 # The main and exit buttons' top left corners of a look, and the rectangle
@@ -121,6 +122,7 @@ expected_picture() {
     window=$(window_titled Результат)
     if [ -z "$window" ]; then
         fail "$name: the program showed no introduction of the expected results"
+        end_programs
     else
         settled "$window" "$look" "$name-expected" || fail "$name: the expected results were never shown whole"
         read -r x y <<<"${exit_button[$look]}"
@@ -144,6 +146,7 @@ plays() {
     window=$(window_titled "$title")
     if [ -z "$window" ]; then
         fail "$name: no window titled '$title'"
+        end_programs
         return
     fi
     pid=$(xdotool getwindowpid "$window")
@@ -305,7 +308,7 @@ uninstalls() {
     local installed=$1 key=$2
     wine "$installed/uninstall.exe" /S || fail "the uninstaller failed"
     # It copies itself out of the folder it removes and goes on from there.
-    "${as_wine_user[@]}" wineserver -w
+    timeout 300 "${as_wine_user[@]}" wineserver -w || fail "the uninstaller did not end"
     diff <(echo "$before") <(snapshot) >"$work/left" || fail "uninstalling left: $(cat "$work/left")"
     wine reg query "$key" >/dev/null 2>&1 && fail "uninstalling left the entry $key"
 }

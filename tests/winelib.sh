@@ -32,6 +32,12 @@ wine_prefix() {
     "${as_wine_user[@]}" wineserver -w
 }
 
+# end_programs: ends every Windows program of the prefix; after a failure,
+# so that nothing waits on a window that nobody answers.
+end_programs() {
+    "${as_wine_user[@]}" wineserver -k 2>/dev/null
+}
+
 # windows_path UNIX-PATH: the path as the programs under Wine see it.
 windows_path() {
     "${as_wine_user[@]}" winepath -w "$1" 2>/dev/null
