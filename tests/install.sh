@@ -16,12 +16,12 @@ source=$2
 export LC_ALL=C.UTF-8
 icon_sizes=(16 24 32 48 64 128 256)
 
-# The programs of programs/programs.list: file name, menu name, topic.
-names=() titles=() topics=()
-while IFS='|' read -r _ name title _ topic _; do
-    names+=("$name") titles+=("$title") topics+=("$topic")
-done < <(grep -v '^#' "$source/programs/programs.list")
-[ ${#names[@]} -eq 4 ] || fail "programs.list names ${#names[@]} programs, not 4"
+# The programs of the build's table: file name, menu name, topic.
+table="$build/programs/programs.tsv"
+mapfile -t names < <(program_column "$table" name)
+mapfile -t titles < <(program_column "$table" title)
+mapfile -t topics < <(program_column "$table" topic)
+[ ${#names[@]} -gt 0 ] || fail "$table names no program"
 
 # expect_installed ROOT PREFIX: every file the programs need is under ROOT/PREFIX.
 expect_installed() {

@@ -19,3 +19,11 @@ fail() {
 finish() {
     [ "$failures" -eq 0 ]
 }
+
+# program_column TABLE COLUMN: the column of that name in the build's table of
+# the programs (programs/programs.tsv in a build folder), a program a line;
+# nothing if the table has no such column.
+program_column() {
+    awk -F '\t' -v name="$2" 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == name) column = i; if (!column) exit }
+        NR > 1 { print $column }' "$1"
+}

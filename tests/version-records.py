@@ -3,10 +3,11 @@
 compiler, reads the compiled record back as text and checks its version keys
 (their order and values), its numeric versions, its language and its icon.
 
-Usage: version-records.py BUILD/programs programs/programs.list [SCRIPT NAME]...
-where each SCRIPT NAME is the resource script of another program (testcheck)
+Usage: version-records.py BUILD/programs BUILD/programs/programs.tsv [SCRIPT NAME]...
+where programs.tsv is the build's table of the programs and each SCRIPT NAME is the resource script of another program (testcheck)
 and that program's name."""
 
+import csv
 import re
 import struct
 import subprocess
@@ -69,17 +70,16 @@ def check(script, name):
     return problems
 
 
-def program_names(listing):
-    """The target and file name of each program in programs.list."""
-    rows = [line.split("|") for line in Path(listing).read_text(encoding="utf-8").splitlines()
-            if line and not line.startswith("#")]
-    return {row[0]: row[1] for row in rows}
+def program_names(table):
+    """The target and file name of each program in the build's table of programs."""
+    with open(table, encoding="utf-8", newline="") as rows:
+        return {row["target"]: row["name"] for row in csv.DictReader(rows, delimiter="\t", quoting=csv.QUOTE_NONE)}
 
 
 def main():
     programs_dir = Path(sys.argv[1])
     names = program_names(sys.argv[2])
-    problems = [] if len(names) == 4 else [f"programs.list names {len(names)} programs, not 4"]
+    problems = [] if names else [f"{sys.argv[2]} names no program"]
     problems += check_icon(programs_dir / "chemistry-tests.ico")
     for target, name in names.items():
         problems += [f"{target}.rc: {p}" for p in check(programs_dir / f"{target}.rc", name)]

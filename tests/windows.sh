@@ -12,7 +12,8 @@
 # Usage: windows.sh PACKAGE-DIR PRODUCT SOURCE-DIR LINUX-BUILD-DIR
 #   PACKAGE-DIR holds the installer and the zip (tools/windows-package.sh),
 #   PRODUCT is the name of the folder installed, LINUX-BUILD-DIR the build
-#   whose повторение and testcheck give the texts to compare with.
+#   whose table of the programs names them and whose повторение and
+#   testcheck give the texts to compare with.
 set -uo pipefail
 packages=$(realpath "$1")
 product=$2
@@ -25,12 +26,13 @@ linux=$4
 export LC_ALL=C.UTF-8
 tests=$(cd "$(dirname "$0")" && pwd)
 
-# The programs of programs/programlist: file name, menu name, topic; the
-# first has the yellow look, the others the green one.
-names=() titles=() topics=()
-while IFS='|' read -r _ name title _ topic _; do
-    names+=("$name") titles+=("$title") topics+=("$topic")
-done < <(grep -v '^#' "$source/programs/programs.list")
+# The programs of the build's table: file name, menu name, topic, look.
+table="$linux/programs/programs.tsv"
+mapfile -t names < <(program_column "$table" name)
+mapfile -t titles < <(program_column "$table" title)
+mapfile -t topics < <(program_column "$table" topic)
+mapfile -t variants < <(program_column "$table" variant)
+[ ${#names[@]} -gt 0 ] || fail "$table names no program"
 
 installer=$(find "$packages" -maxdepth 1 -name 'chemistry-tests-*-setup.exe' | head -n 1)
 zip=$(find "$packages" -maxdepth 1 -name 'chemistry-tests-*-windows.zip' | head -n 1)
@@ -72,13 +74,13 @@ until_ended() {
     timeout 300 tail --pid="$1" -f /dev/null
 }
 
-# The main and exit buttons' top left corners of a look, and the rectangle
-# of the label's first two lines, which hold the results (the label is as
-# high as its text).
+# The main and exit buttons' top left corners of each look (A, then B), and
+# the rectangle of the label's first two lines, which hold the results (the
+# label is as high as its text); look I: the look of the I-th program.
 main_button=("24 296" "16 304")
 exit_button=("424 296" "520 304")
 label=("24 0 505 42" "24 8 505 42")
-look() { [ "$1" -eq 0 ] && echo 0 || echo 1; }
+look() { [ "${variants[$1]}" = A ] && echo 0 || echo 1; }
 
 # expected_results FOLDER: the results' text for a student who answers 1
 # everywhere in FOLDER's test.txt, as two lines.
@@ -322,8 +324,8 @@ menu="$drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs
 [ -f "$installed/${names[1]}.exe" ] || fail "no ${names[1]}.exe in the current user's programs"
 [ -d "$drive_c/Program Files/$product" ] && fail "installed for the current user, but under Program Files"
 folder="$installed/examples/${topics[1]}"
-expected_picture "${names[1]} of the current user" 1 "$(windows_path "$installed/${names[1]}.exe")"
-plays "${names[1]} of the current user" 1 "$work" wine start /unix "$menu/${titles[1]}.lnk"
+expected_picture "${names[1]} of the current user" "$(look 1)" "$(windows_path "$installed/${names[1]}.exe")"
+plays "${names[1]} of the current user" "$(look 1)" "$work" wine start /unix "$menu/${titles[1]}.lnk"
 uninstalls "$installed" "${uninstall_key/HKLM/HKCU}"
 passed "installed for the current user alone, and uninstalled without a trace"
 finish

@@ -12,7 +12,8 @@ stage="$root/build/windows-install"
 setting() { sed -n "s/^$1:[A-Z]*=//p" "$root/build/windows/CMakeCache.txt"; }
 rm -rf "$output"
 mkdir -p "$output"
-cmake -DSOURCE_DIR="$root" -DSTAGE="$stage" -DOUTPUT_DIR="$output" -DVERSION="$(setting CMAKE_PROJECT_VERSION)" \
+cmake -DSTAGE="$stage" -DOUTPUT_DIR="$output" -DVERSION="$(setting CMAKE_PROJECT_VERSION)" \
     -DPRODUCT="$(setting VERSION_PRODUCT)" -DCOMPANY="$(setting VERSION_COMPANY)" \
+    -DPROGRAMS_TABLE="$root/build/windows/programs/programs.tsv" \
     -DICON="$root/build/windows/programs/chemistry-tests.ico" -DMAKENSIS=makensis \
     -P "$root/packaging/windows/package.cmake"

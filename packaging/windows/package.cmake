@@ -3,11 +3,27 @@
 # writes the installer's lists of files and shortcuts, runs makensis, and
 # packs the zip.
 #
-# Given: SOURCE_DIR, STAGE, OUTPUT_DIR, VERSION, PRODUCT, COMPANY, ICON (the
-# programs' icon file) and MAKENSIS.
+# Given: STAGE, OUTPUT_DIR, VERSION, PRODUCT, COMPANY, PROGRAMS_TABLE (the
+# build's table of the programs, programs/programs.tsv), ICON (the programs'
+# icon file) and MAKENSIS.
 cmake_minimum_required(VERSION 3.25)
-include(${SOURCE_DIR}/programs/programlist.cmake)
 set(package chemistry-tests-${VERSION})
+
+# The table: a header row naming the columns, target first, then a row a
+# program, the fields separated by tabs; read into PROGRAMS (the targets) and
+# <target>_<column> for each.
+file(STRINGS ${PROGRAMS_TABLE} rows ENCODING UTF-8)
+list(POP_FRONT rows header)
+string(REPLACE "\t" ";" columns "${header}")
+set(PROGRAMS "")
+foreach(row IN LISTS rows)
+    string(REPLACE "\t" ";" fields "${row}")
+    list(GET fields 0 target)
+    list(APPEND PROGRAMS ${target})
+    foreach(column IN LISTS columns)
+        list(POP_FRONT fields ${target}_${column})
+    endforeach()
+endforeach()
 
 # The installer's lists: the files by folder, and a shortcut for each program
 # that starts it in its sample test's folder, examples/<topic>.
@@ -52,15 +68,15 @@ endforeach()
 set(shortcuts "    CreateDirectory \"$SMPROGRAMS\\${PRODUCT}\"\n")
 set(remove_shortcuts "")
 foreach(target IN LISTS PROGRAMS)
-    set(link "$SMPROGRAMS\\${PRODUCT}\\${${target}_TITLE}.lnk")
-    string(APPEND shortcuts "    SetOutPath \"$INSTDIR\\examples\\${${target}_TOPIC}\"\n"
-                            "    CreateShortcut \"${link}\" \"$INSTDIR\\${${target}_NAME}.exe\"\n")
+    set(link "$SMPROGRAMS\\${PRODUCT}\\${${target}_title}.lnk")
+    string(APPEND shortcuts "    SetOutPath \"$INSTDIR\\examples\\${${target}_topic}\"\n"
+                            "    CreateShortcut \"${link}\" \"$INSTDIR\\${${target}_name}.exe\"\n")
     string(APPEND remove_shortcuts "    Delete \"${link}\"\n")
 endforeach()
 string(APPEND remove_shortcuts "    RMDir \"$SMPROGRAMS\\${PRODUCT}\"\n")
 list(GET PROGRAMS 0 first)
 file(WRITE ${OUTPUT_DIR}/lists/install.nsh
-    "!define ICON_PROGRAM \"${${first}_NAME}.exe\"\n"
+    "!define ICON_PROGRAM \"${${first}_name}.exe\"\n"
     "!define ICON_FILE \"${ICON}\"\n"
     "!macro InstallFiles\n${install}!macroend\n"
     "!macro RemoveFiles\n${remove}!macroend\n"
