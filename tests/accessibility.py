@@ -1,7 +1,12 @@
 """Takes a whole test through the AT-SPI accessibility bus alone, as a switch
 access or voice control program would: reads the tree, listens to its events,
-presses and toggles, and reads the result. Needs a session bus with the AT-SPI
-bus enabled (accessibility.sh) and an X server."""
+presses and toggles, and reads the result; first it opens the about box and
+reads its title and text. Needs a session bus with the AT-SPI bus enabled
+(accessibility.sh) and an X server.
+
+Usage: accessibility.py PROGRAM FOLDER TITLE ABOUT-TITLE CREDIT-LINE, where
+TITLE is the title line of FOLDER's test and the about box is expected to be
+titled ABOUT-TITLE and to read CREDIT-LINE."""
 import subprocess
 import sys
 import time
@@ -16,7 +21,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 # replacement in its Python binding.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-program, folder, title = sys.argv[1], sys.argv[2], sys.argv[3]
+program, folder, title, about_title, credit_line = sys.argv[1:6]
 failures = []
 names_seen = []
 
@@ -95,6 +100,20 @@ def labelled_by(node):
     return []
 
 
+def focus_window():
+    """Gives the window the keyboard focus, as a window manager would give it."""
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(process.pid), "--name", ".",
+                    "windowfocus", "--sync"], check=False, timeout=60)
+    pump_until(lambda: focused(frame) is not None)
+
+
+def about_box():
+    """The application's open box, if one is."""
+    boxes = [application.get_child_at_index(i) for i in range(application.get_child_count())]
+    boxes = [box for box in boxes if box is not None and box.get_role() in (Atspi.Role.ALERT, Atspi.Role.DIALOG)]
+    return boxes[0] if boxes else None
+
+
 listener = Atspi.EventListener.new(on_name_change)
 listener.register("object:property-change:accessible-name")
 process = subprocess.Popen([program], cwd=folder)
@@ -117,11 +136,8 @@ else:
     process.kill()
     sys.exit(1)
 
-# The window gets the keyboard focus as a window manager would give it.
-subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(process.pid), "--name", ".",
-                "windowfocus", "--sync"], check=False, timeout=60)
 frame = application.get_child_at_index(0)
-pump_until(lambda: focused(frame) is not None)
+focus_window()
 if frame.get_role() != Atspi.Role.FRAME:
     fail(f"the window is a {frame.get_role_name()}, not a frame")
 if frame.get_name() != title:
@@ -129,6 +145,22 @@ if frame.get_name() != title:
 buttons = sorted(b.get_name() for b in find(frame, Atspi.Role.PUSH_BUTTON))
 if buttons != sorted(["Начать тест", "Выход", "Об авторах"]):
     fail(f"the buttons are named {buttons}")
+
+do(find(frame, Atspi.Role.PUSH_BUTTON, "Об авторах")[0], "Press")
+if not pump_until(lambda: about_box() is not None):
+    fail("the about button opened no box")
+else:
+    box = about_box()
+    if box.get_name() != about_title:
+        fail(f"the about box is titled '{box.get_name()}', not '{about_title}'")
+    # A long run of the text may break anywhere: at zero-width spaces, which are not read.
+    texts = [label.get_name().replace("\u200b", "") for label in find(box, Atspi.Role.LABEL)]
+    if credit_line not in texts:
+        fail(f"the about box reads {texts}, not '{credit_line}'")
+    do(find(box, Atspi.Role.PUSH_BUTTON)[0], "Press")
+    if not pump_until(lambda: about_box() is None):
+        fail("the about box did not close on its button")
+    focus_window()
 main = find(frame, Atspi.Role.PUSH_BUTTON, "Начать тест")[0]
 introduction = [label.get_name() for label in find(frame, Atspi.Role.LABEL)]
 if main.get_description() not in introduction or not main.get_description():
