@@ -9,18 +9,18 @@
 // input:
 // - raw (odd): a count, that many choice bytes, then the test file itself;
 // - compact (even): a few questions with each answer's text and score,
-//   repeated and followed by a chosen tail, then the
-//   choices. Long tests cross the reader's blocks and reach the total
-//   score's overflow, and the outcome of the whole run is predicted exactly.
+//   repeated and followed by a chosen tail, then the choices. Long tests
+//   cross the reader's blocks and reach the total score's overflow, and the
+//   outcome of the whole run is predicted exactly.
 //   What it expands to is bounded (ExpandedBlocks), so that an input of a
-//   few bytes never costs seconds: a question and each of its answers count
-//   one block each, and the questions stop before the budget is spent. The
-//   form's budget holds 3,641 questions of one answer, the total score's
-//   overflow; the shown window's is smaller, since a step of the window
-//   costs tens of the form's and what the window adds is the same for every
-//   question. The question counter's overflow, 32,768 questions, would cost
-//   seconds here and is the form's own test. A long text is written out in
-//   the raw form, up to libFuzzer's longest input.
+//   few bytes never costs seconds: a question and each of its answers are a
+//   block each, and the questions stop where the next would pass the budget.
+//   The form's budget holds the 3,641 questions of one answer that the total
+//   score's overflow takes; the shown window's is smaller, since a step of
+//   the window costs tens of the form's and what the window adds is the same
+//   for every question. The question counter's overflow, 32,768 questions,
+//   would cost seconds here; tst_formlogic takes the form there. A long text
+//   is written out in the raw form, up to libFuzzer's longest input.
 // A check that fails aborts, so that libFuzzer keeps the input.
 
 #include "answer.h"
