@@ -183,7 +183,10 @@ plays() {
             ;;
         esac
     done
-    until_ended "$pid" || fail "$name: the program did not end after its results"
+    until_ended "$pid" || {
+        fail "$name: the program did not end after its results"
+        end_programs
+    }
 }
 
 # The silent install, for all users (Wine's user is an administrator).
@@ -250,6 +253,7 @@ same_texts() {
         if [ -z "$box" ]; then
             fail "$name: $side: no box titled '$error'"
             kill "$pid" 2>/dev/null
+            end_programs
         else
             xdotool windowfocus --sync "$box" key Return
         fi
