@@ -28,7 +28,7 @@ titled() {
 # the last time it was dumped there: its paint is over.
 painted() {
     local last
-    last=$(md5sum <"$2" 2>/dev/null)
+    last=$(md5sum 2>/dev/null <"$2") # none yet at the first dump
     xwd -silent -id "$1" >"$2" && [ "$(md5sum <"$2")" = "$last" ]
 }
 
@@ -39,6 +39,7 @@ painted() {
 capture() {
     local name=$1
     shift
+    rm -f "$work/$name.xwd"
     (cd "$work/test" && exec "$program" "$@" 2>"$work/$name.stderr") &
     local pid=$! window
     window=$(window_of "$pid")
@@ -59,6 +60,13 @@ for arguments in "-reverse" "-stylesheet $work/style.qss" "-style windows" "-pla
     name=$(tr -c '[:lower:]' '_' <<<"$arguments")
     # shellcheck disable=SC2086 # each case is a list of words
     capture "$name" $arguments
+    if ! cmp -s "$work/plain.xwd" "$work/$name.xwd"; then
+        # A busy machine may let a dump catch a paint in passing, once; an
+        # option's effect shows every time.
+        capture plain
+        # shellcheck disable=SC2086
+        capture "$name" $arguments
+    fi
     if [ -s "$work/$name.xwd" ] && cmp -s "$work/plain.xwd" "$work/$name.xwd"; then
         echo "ok: $arguments has no effect"
     elif [ -s "$work/$name.xwd" ]; then
