@@ -53,7 +53,20 @@ heard_since() {
 # hear COUNT PHRASE: waits until Orca has said PHRASE after its first COUNT
 # utterances, so that it is never late for the next step.
 hear() {
-    wait_until 60 heard_since "$1" "$2" || fail "Orca did not say '$2' within a minute"
+    wait_until 60 heard_since "$1" "$2" || gone_silent "$2"
+}
+
+# gone_silent PHRASE: Orca has not said PHRASE within a minute. Waiting a
+# minute more for each phrase after it would hold the test for hours where
+# Orca or its speech server has stopped, so the test ends here.
+gone_silent() {
+    fail "Orca did not say '$1' within a minute; the test ends here"
+    local server
+    server=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null)
+    [ -z "$server" ] || running "$server" || echo "Orca's speech server (process $server) has ended"
+    echo "what Orca said last:"
+    spoken | tail -n 5
+    exit 1
 }
 
 heard_or_moved_on() {
@@ -64,7 +77,7 @@ heard_or_moved_on() {
 # take; fails at once when the program moves on to another window instead.
 hear_here() {
     local shown=$window
-    wait_until 60 heard_or_moved_on "$1" "$2" || fail "Orca did not say '$2' within a minute"
+    wait_until 60 heard_or_moved_on "$1" "$2" || gone_silent "$2"
     window=$shown
     ! moved_on "$pid" "$start" "$window" "$title"
 }
