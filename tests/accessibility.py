@@ -107,10 +107,18 @@ def focus_window():
     pump_until(lambda: focused(frame) is not None)
 
 
+def role_of(node):
+    """node's role, or None when it has left the bus: a box that is closing."""
+    try:
+        return node.get_role()
+    except GLib.Error:
+        return None
+
+
 def about_box():
     """The application's open box, if one is."""
     boxes = [application.get_child_at_index(i) for i in range(application.get_child_count())]
-    boxes = [box for box in boxes if box is not None and box.get_role() in (Atspi.Role.ALERT, Atspi.Role.DIALOG)]
+    boxes = [box for box in boxes if box is not None and role_of(box) in (Atspi.Role.ALERT, Atspi.Role.DIALOG)]
     return boxes[0] if boxes else None
 
 
