@@ -46,14 +46,39 @@ def pump_until(condition, seconds=60):
         time.sleep(0.02)
 
 
-def press_and_wait(node):
-    """Presses node and waits for the window's next name, and on a question
-    for the focus on an answer."""
-    seen = len(names_seen)
+def press_and_wait(node, outcomes):
+    """Presses node and waits for one of the window names it may lead to, on
+    a question for the focus on its first answer, and then until the window
+    has stayed as it is for half a second: a step may show in parts."""
     do(node, "Press")
-    pump_until(lambda: len(names_seen) > seen)
+    pump_until(lambda: frame.get_name() in outcomes)
     if frame.get_name().startswith("Вопрос"):
         pump_until(lambda: focused(frame) is not None and focused(frame).get_role() == Atspi.Role.RADIO_BUTTON)
+    pump_until_still(frame_state)
+
+
+def frame_state():
+    """What the window shows that a step changes: its name, and each
+    control's role, name, description and states."""
+    return [frame.get_name()] + [(d.get_role(), d.get_name(), d.get_description(),
+                                  sorted(int(state) for state in states(d).get_states()))
+                                 for d in descendants(frame)]
+
+
+def pump_until_still(state, seconds=60):
+    """Handles the bus's events until state() has stayed the same for half a
+    second, or fails after a limit that only a stuck program reaches."""
+    last = []
+    since = time.monotonic()
+
+    def still():
+        nonlocal last, since
+        now = state()
+        if now != last:
+            last, since = now, time.monotonic()
+        return time.monotonic() - since >= 0.5
+
+    return pump_until(still, seconds)
 
 
 def on_name_change(event):
@@ -174,7 +199,7 @@ introduction = [label.get_name() for label in find(frame, Atspi.Role.LABEL)]
 if main.get_description() not in introduction or not main.get_description():
     fail(f"the main button, focused at the start, does not carry the introduction: '{main.get_description()}'")
 
-press_and_wait(main)
+press_and_wait(main, ["Вопрос   1"])
 questions = 0
 while frame.get_name().startswith("Вопрос") and questions < 100:
     questions += 1
@@ -208,7 +233,7 @@ while frame.get_name().startswith("Вопрос") and questions < 100:
     if not states(next_button[0]).contains(Atspi.StateType.SENSITIVE):
         fail(f"question {questions}: toggling an answer did not enable the main button")
         break
-    press_and_wait(next_button[0])
+    press_and_wait(next_button[0], [f"Вопрос   {questions + 1}", "Результат"])
 
 if questions == 0 or frame.get_name() != "Результат":
     fail(f"the test did not end on its results: the window is '{frame.get_name()}' after {questions} questions")

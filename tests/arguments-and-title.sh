@@ -8,6 +8,8 @@ set -uo pipefail
 program=$1
 # shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
+# shellcheck source=tests/x11windows.sh
+. "$(dirname "$0")/x11windows.sh"
 
 mkdir -p "$work/test" "$work/untitled" "$work/nul"
 printf 'Arguments\r\nAn introduction.\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/test/test.txt"
@@ -24,14 +26,6 @@ titled() {
     [ "$(xdotool getwindowname "$1")" = "$2" ]
 }
 
-# painted WINDOW DUMP: the window's picture, dumped to DUMP, is the same as
-# the last time it was dumped there: its paint is over.
-painted() {
-    local last
-    last=$(md5sum 2>/dev/null <"$2") # none yet at the first dump
-    xwd -silent -id "$1" >"$2" && [ "$(md5sum <"$2")" = "$last" ]
-}
-
 # capture NAME ARGUMENT...: starts the program in the test's folder with the
 # arguments, starts the test, dumps the window on its question (where a
 # mirrored layout shows in the answers' radio marks) to NAME.xwd and ends
@@ -41,14 +35,17 @@ capture() {
     shift
     rm -f "$work/$name.xwd"
     (cd "$work/test" && exec "$program" "$@" 2>"$work/$name.stderr") &
-    local pid=$! window
+    local pid=$! start window
+    start=$(started "$pid")
     window=$(window_of "$pid")
     if [ -z "$window" ]; then
         fail "$name: no window appeared: $(cat "$work/$name.stderr")"
     else
+        settled "$pid" "$start" || fail "$name: the introduction never settled"
         xdotool windowfocus --sync "$window" key space
         wait_until 60 titled "$window" 'Вопрос   1' || fail "$name: the question did not show"
-        wait_until 60 painted "$window" "$work/$name.xwd" || fail "$name: the question was never painted whole"
+        settled "$pid" "$start" || fail "$name: the question was never shown whole"
+        xwd -silent -id "$window" >"$work/$name.xwd"
     fi
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
@@ -80,11 +77,13 @@ names_of() {
     local name=$1 folder=$2
     shift 2
     (cd "$folder" && exec "$program" 2>"$work/names.stderr") &
-    local pid=$! window
+    local pid=$! start window
+    start=$(started "$pid")
     window=$(window_of "$pid")
     if [ -z "$window" ]; then
         fail "$name: no window appeared: $(cat "$work/names.stderr")"
     else
+        settled "$pid" "$start" || fail "$name: the window never settled"
         LC_ALL=C.UTF-8 xprop -id "$window" "$@"
     fi
     kill "$pid" 2>/dev/null

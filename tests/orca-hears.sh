@@ -94,11 +94,11 @@ take() {
     wait_until 60 last_window "$pid" || fail "$(basename "$1") in $(basename "$2") showed no window"
     for _ in $(seq 200); do
         wait_until 60 shown_or_ended "$pid" "$start" || break
+        settled "$pid" "$start" || break
         running "$pid" "$start" || break
+        last_window "$pid" || continue
         title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
         xdotool windowfocus --sync "$window" 2>/dev/null
-        # An error's box may come over a question just shown: then it is the
-        # box that is heard and answered.
         hear_here "$heard" "$title" || continue
         case "$title" in
         Вопрос*) # the focused answer's place ends what is said of a question

@@ -9,6 +9,8 @@ set -uo pipefail
 program=$1
 # shellcheck source=tests/scriptlib.sh
 . "$(dirname "$0")/scriptlib.sh"
+# shellcheck source=tests/x11windows.sh
+. "$(dirname "$0")/x11windows.sh"
 
 # As another user, since root reads and enters anything whatever the modes.
 if [ "$(id -u)" -eq 0 ]; then
@@ -56,13 +58,15 @@ expect() {
 plays() {
     local name=$1 folder=$2 title=$3
     (cd "$folder" && exec "$program_copy" 2>"$work/stderr") &
-    local pid=$!
+    local pid=$! start
+    start=$(started "$pid")
     local window
     window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
     if [ -z "$window" ]; then
         fail "$name: no window titled '$title': $(cat "$work/stderr")"
         kill "$pid" 2>/dev/null
     else
+        settled "$pid" "$start" || fail "$name: the window never settled"
         xdotool windowfocus --sync "$window" key Tab space
     fi
     wait "$pid"
@@ -77,10 +81,11 @@ plays() {
 expect_in_test() {
     local name=$1 folder=$2 title=$3 error=$4 cause=$5
     (cd "$folder" && exec "$program_copy" 2>"$work/stderr") &
-    local pid=$!
+    local pid=$! start
+    start=$(started "$pid")
     local window box
     window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-    [ -n "$window" ] && xdotool windowfocus --sync "$window" key space
+    [ -n "$window" ] && settled "$pid" "$start" && xdotool windowfocus --sync "$window" key space
     box=$(timeout 60 xdotool search --sync --onlyvisible --name "^$error\$" | head -n 1)
     if [ -z "$box" ]; then
         fail "$name: no box titled '$error'"

@@ -263,7 +263,7 @@ void DesignTest::buttonsDrawAsTheirStyleSheet()
         QWidget* top = shown.window();
         top->show();
         QApplication::setActiveWindow(top);
-        if (!QTest::qWaitForWindowActive(top))
+        if (!QTest::qWaitForWindowActive(top, 60'000))
             return QImage();
         switch (state) {
         case ButtonState::Normal:

@@ -259,7 +259,7 @@ void Form1Test::longQuestionScrolls()
     QVERIFY(!form.scrollBar()->isVisible());
     QTest::mouseClick(form.command(1), Qt::LeftButton);
     QVERIFY(form.label()->height() > 288);
-    QTRY_VERIFY(form.scrollBar()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(form.scrollBar()->isVisible(), 60'000);
     QCOMPARE(form.scrollBar()->value(), 0);
     QCOMPARE(form.option(1)->y(), form.label()->height() + 7);
     // The answers can still be reached, and nothing is drawn under the buttons.
@@ -269,7 +269,7 @@ void Form1Test::longQuestionScrolls()
     QVERIFY(onWindow.y() <= 288);
     form.answer(2);
     QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
-    QTRY_VERIFY(!form.scrollBar()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.scrollBar()->isVisible(), 60'000);
     QCOMPARE(form.label()->y(), 0);
 }
 
@@ -359,7 +359,7 @@ void Form1Test::keyboardAlone()
     FormFixture form(ThreeQuestions);
     form.show();
     QApplication::setActiveWindow(&form.window());
-    QVERIFY(QTest::qWaitForWindowActive(&form.window()));
+    QVERIFY(QTest::qWaitForWindowActive(&form.window(), 60'000));
     QCOMPARE(QApplication::focusWidget(), form.command(1));
 
     QTest::keyClick(form.command(1), Qt::Key_Space);

@@ -75,8 +75,10 @@ QImage capture(QWidget& window)
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
-// A busy X server is slow to map a window: the limit is generous.
+// A busy X server is slow to map a window, and a busy machine to do what an
+// event asks: the limits are generous.
 constexpr int ExposedWithin = 60'000;
+constexpr int DoneWithin = 60'000;
 
 void checkSamples(const QImage& image, const QList<Sample>& samples)
 {
@@ -324,7 +326,7 @@ void RealWindowTest::answerOverTheQuestion()
     QVERIFY(showsWidget(capture(window), window, answer));
     const QPoint centre = answer.mapTo(&window, answer.rect().center());
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre);
-    QTRY_VERIFY(answer.isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(answer.isChecked(), DoneWithin);
     QVERIFY(window.command(1).isEnabled());
 }
 
@@ -346,7 +348,7 @@ void RealWindowTest::scrollBarInTheStyleColours()
     FormWindow& window = form->window;
     window.command(1).click();
     QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
-    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), DoneWithin);
 
     const QImage image = capture(window);
     save(image, QStringLiteral("scroll-bar-%1.png").arg(variant == Variant::A ? 'a' : 'b'));
@@ -439,21 +441,24 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     window.command(1).click();
 
     QVERIFY(!label.laidOut());
+    // One pass of the event loop at a time, so that the check comes as soon
+    // as an event was handled, however fast the text is broken.
     bool handled = false;
     QTimer::singleShot(0, [&handled] { handled = true; });
-    QTRY_VERIFY(handled);
+    while (!handled)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QVERIFY2(!label.laidOut(), "no event was handled while the text was broken");
     QVERIFY(window.option(1).isHidden() && window.option(2).isHidden());
     QVERIFY(!bar->isVisible());
 
-    QTRY_VERIFY_WITH_TIMEOUT(label.laidOut(), 120'000);
+    QTRY_VERIFY_WITH_TIMEOUT(label.laidOut(), 2 * DoneWithin);
     TextLines whole(LineTops::AsDrawText);
     whole.setText(label.text(), label.font(), label.contentsRect().width());
     QCOMPARE(label.height(), whole.height());
     QCOMPARE(window.option(1).y(), label.y() + whole.height() + 7);
     QCOMPARE(window.option(2).y(), window.option(1).geometry().bottom() + 1 + 7);
     QVERIFY(window.option(2).isVisible());
-    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), DoneWithin);
     QCOMPARE(window.focusWidget(), &window.option(1));
 }
 
@@ -469,7 +474,7 @@ void RealWindowTest::exitWhileAQuestionIsBroken()
     QVERIFY(!window.label().laidOut());
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                       window.command(2).geometry().center());
-    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), DoneWithin);
     QVERIFY(!window.label().laidOut());
 }
 

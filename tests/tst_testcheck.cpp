@@ -47,16 +47,17 @@ struct Run {
 // Runs testcheck in folder with the arguments, feeding it input; through
 // the command wrapper when one is given.
 static Run runTestcheck(const QString& folder, const QStringList& arguments,
-                        const QByteArray& input = {}, const QStringList& wrapper = {})
+                        const QByteArray& input = {}, const QStringList& wrapper = {},
+                        const QString& program = QStringLiteral(TESTCHECK))
 {
-    QStringList command = wrapper + QStringList{QStringLiteral(TESTCHECK)} + arguments;
+    QStringList command = wrapper + QStringList{program} + arguments;
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(command.takeFirst(), command);
     process.write(input);
     process.closeWriteChannel();
     Run run;
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(300'000))
         return run;
     run.exitCode = process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
@@ -749,14 +750,18 @@ void TestCheckTest::unreadableFileNamed()
     QVERIFY(file.setPermissions({}));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther |
                                                   QFile::ExeOther));
-    // Root reads a file whatever its mode says: run as nobody then.
+    // Root reads a file whatever its mode says: run as nobody then, a copy
+    // of testcheck that nobody may start wherever the build lies.
     QStringList wrapper;
+    QString program = QStringLiteral(TESTCHECK);
     if (geteuid() == 0) {
         wrapper = {u"setpriv"_qs, u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs};
-        if (runTestcheck(dir.path(), {u"--version"_qs}, {}, wrapper).exitCode != 0)
-            QSKIP("testcheck cannot be started as nobody from where it was built");
+        program = dir.filePath(u"testcheck"_qs);
+        QVERIFY(QFile::copy(QStringLiteral(TESTCHECK), program));
+        QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ReadOther |
+                                                   QFile::ExeOther));
     }
-    const Run run = runTestcheck(dir.path(), {u"locked.txt"_qs}, {}, wrapper);
+    const Run run = runTestcheck(dir.path(), {u"locked.txt"_qs}, {}, wrapper, program);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err, u"locked.txt: ошибка: Файл «locked.txt» есть, но открыть его нельзя: у "
                       "вашей учётной записи нет прав на чтение.\n"_qs);

@@ -23,6 +23,8 @@ linux=$4
 . "$(dirname "$0")/scriptlib.sh"
 # shellcheck source=tests/winelib.sh
 . "$(dirname "$0")/winelib.sh"
+# shellcheck source=tests/x11windows.sh
+. "$(dirname "$0")/x11windows.sh"
 export LC_ALL=C.UTF-8
 tests=$(cd "$(dirname "$0")" && pwd)
 
@@ -94,20 +96,24 @@ expected_results() {
 }
 
 # settled WINDOW LOOK NAME: waits until the window's label shows a text and
-# the window above its buttons (which the style may animate) looks the same
-# twice running, its paint done; 30 seconds at most. Leaves that picture in
-# NAME.xwd.
+# the window above its buttons (which the style may animate) has looked the
+# same for a second, in three pictures half a second apart, its paint done;
+# a minute at most. Leaves that picture in NAME.xwd.
 settled() {
-    local window=$1 look=$2 name=$3
+    local window=$1 look=$2 name=$3 same=0
     rm -f "$work/$name.xwd" "$work/$name.before.xwd"
-    for _ in $(seq 300); do
+    for _ in $(seq 120); do
         mv -f "$work/$name.xwd" "$work/$name.before.xwd" 2>/dev/null
         xwd -silent -id "$window" >"$work/$name.xwd" 2>/dev/null || return 1
+        if [ -f "$work/$name.before.xwd" ] &&
+            python3 "$tests/xwdregion.py" "$work/$name.xwd" "$work/$name.before.xwd" 0 0 551 288 >/dev/null; then
+            same=$((same + 1))
+        else
+            same=0
+        fi
         # shellcheck disable=SC2086 # the rectangle's four numbers
-        [ -f "$work/$name.before.xwd" ] &&
-            python3 "$tests/xwdregion.py" "$work/$name.xwd" "$work/$name.before.xwd" 0 0 551 288 >/dev/null &&
-            python3 "$tests/xwdregion.py" --drawn "$work/$name.xwd" ${label[$look]} && return 0
-        sleep 0.1
+        [ "$same" -ge 2 ] && python3 "$tests/xwdregion.py" --drawn "$work/$name.xwd" ${label[$look]} && return 0
+        sleep 0.5
     done
     return 1
 }
@@ -142,7 +148,7 @@ expected_picture() {
 plays() {
     local name=$1 look=$2 cwd=$3
     shift 3
-    local title window pid last="" current
+    local title window pid question=0 current
     title=$(head -n 1 "$folder/test.txt" | tr -d '\r' | iconv -f cp1251 -t utf-8)
     (cd "$cwd" && "$@") &
     window=$(window_titled "$title")
@@ -153,16 +159,17 @@ plays() {
     fi
     pid=$(xdotool getwindowpid "$window")
     read -r x y <<<"${main_button[$look]}"
+    until_still window_state "$window" || fail "$name: the introduction never settled"
     xdotool windowfocus --sync "$window" key space
     while :; do
-        # The window's title changes with each step.
+        # Each step leads to the next question or to the results.
+        question=$((question + 1))
         current=""
         for _ in $(seq 600); do
             current=$(xdotool getwindowname "$window" 2>/dev/null) || break
-            [ "$current" != "$last" ] && [ "$current" != "$title" ] && break
+            [ "$current" = "Вопрос   $question" ] || [ "$current" = Результат ] && break
             sleep 0.1
         done
-        last=$current
         case "$current" in
         Вопрос*)
             settled "$window" "$look" "$name-question" || fail "$name: $current was never shown whole"
@@ -242,12 +249,12 @@ same_texts() {
             (cd "$folder" && wine "$installed/${names[0]}.exe" 2>"$work/$side.stderr") &
         else
             (cd "$folder" && exec "${as_wine_user[@]}" env XDG_RUNTIME_DIR="$HOME/runtime" \
-                "$linux/programs/${names[0]}" 2>"$work/$side.stderr") &
+                "$work/linux/${names[0]}" 2>"$work/$side.stderr") &
         fi
         local pid=$!
         if [ -n "$title" ]; then
             window=$(window_titled "$title")
-            [ -n "$window" ] && xdotool windowfocus --sync "$window" key space
+            [ -n "$window" ] && until_still window_state "$window" && xdotool windowfocus --sync "$window" key space
         fi
         box=$(window_titled "$error")
         if [ -z "$box" ]; then
@@ -265,7 +272,11 @@ same_texts() {
     passed "$name: $error, as on Linux"
 }
 
-# The start-up errors, and a test that breaks inside.
+# The start-up errors, and a test that breaks inside. Wine's user starts a
+# copy of the Linux program: the build may lie in a folder that only its
+# owner may enter.
+mkdir -p "$work/linux"
+cp "$linux/programs/${names[0]}" "$work/linux/"
 mkdir -p "$work/cases/missing" "$work/cases/folder/test.txt" "$work/cases/locked" "$work/cases/empty" \
     "$work/cases/controls" "$HOME/runtime"
 chmod 700 "$HOME/runtime"

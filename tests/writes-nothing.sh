@@ -53,7 +53,9 @@ take() {
     wait_until 60 traced_started "$tracer"
     for _ in $(seq 60); do
         wait_until 60 shown_or_ended "$pid" "$start" || break
+        settled "$pid" "$start" || break
         running "$pid" "$start" || break
+        last_window "$pid" || continue
         title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
         [ -n "$title" ] && last=$title
         xdotool windowfocus --sync "$window" 2>/dev/null

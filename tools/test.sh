@@ -6,8 +6,11 @@
 # leak detection, the Windows programs' cross-build with their installer and
 # zip (with Qt for Windows built first when its cache is cold), and the
 # Windows tests under Wine. Widget tests use Qt's offscreen platform; tests of
-# a real window start their own virtual X server. At the end no process
-# started on the way may still be running.
+# a real window start their own virtual X server. A stage that fails does not
+# stop the run, but the stages that need what it makes are not run. At the
+# end no process started on the way may still be running, and one line says
+# which stages passed, which failed (for a suite, with its failed tests) and
+# which were not run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tools/processes.sh
@@ -28,40 +31,94 @@ nothing_left_running() {
     end_marked "$mark"
     return 1
 }
+# The stages' outcomes, for the closing line.
+passed=() failed=() skipped=()
+
 finish() {
     local status=$?
-    nothing_left_running || status=1
-    [ "$status" -ne 0 ] || echo "== all tests passed, and nothing they started is still running"
+    local left=""
+    nothing_left_running || { status=1 left="; processes were left running"; }
+    [ ${#failed[@]} -eq 0 ] || status=1
+    local line="${#passed[@]} passed"
+    [ ${#failed[@]} -eq 0 ] || line+=", ${#failed[@]} failed: $(join "${failed[@]}")"
+    [ ${#skipped[@]} -eq 0 ] || line+="; not run: $(join "${skipped[@]}")"
+    [ "$status" -eq 0 ] || [ ${#failed[@]} -ne 0 ] || [ -n "$left" ] || line+="; stopped in the set-up"
+    if [ "$status" -eq 0 ]; then
+        echo "== all tests passed ($line), and nothing they started is still running"
+    else
+        echo "== FAILED: $line$left"
+    fi
     exit "$status"
 }
 trap finish EXIT
+
+join() {
+    local IFS=,
+    local joined="$*"
+    echo "${joined//,/, }"
+}
+
+# stage NAME COMMAND...: runs one stage, recording whether it passed.
+stage() {
+    local name=$1
+    shift
+    echo "== $name"
+    if "$@"; then
+        passed+=("$name")
+        return 0
+    fi
+    failed+=("$name$(failed_tests "$name")")
+    return 1
+}
+skip() {
+    skipped+=("$1")
+}
+
+# failed_tests NAME: for a suite, " (the tests that failed)", as ctest's
+# last run records them.
+failed_tests() {
+    local preset=${1%% suite} log tests
+    log="$root/build/$(build_of "$preset")/Testing/Temporary/LastTestsFailed.log"
+    [ "$preset" != "$1" ] && [ -s "$log" ] || return 0
+    mapfile -t tests < <(cut -d: -f2- "$log")
+    echo " ($(join "${tests[@]}"))"
+}
 
 "$root/tools/setup.sh" run test
 export SETUP_DONE="run test"
 cd "$root"
 jobs=$(nproc)
 
-echo "== formatting and shell scripts"
-"$root/tools/lint.sh"
-
+build() {
+    cmake --preset "$1" >/dev/null && cmake --build --preset "$1"
+}
+# suite PRESET: the tests of a test preset; the Windows tests run in the
+# release build's folder, beside the Linux programs they compare with.
 suite() {
-    echo "== $1 build"
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1"
-    echo "== $1 tests"
+    rm -f "$root/build/$(build_of "$1")/Testing/Temporary/LastTestsFailed.log"
     ctest --preset "$1" -j "$jobs"
 }
+build_of() {
+    [ "$1" = windows ] && echo release || echo "$1"
+}
+ran() {
+    [[ " ${passed[*]} " == *" $1 "* ]]
+}
 
-suite release
-echo "== fuzzing"
-"$root/tools/fuzz.sh" "${FUZZ_SECONDS:-240}"
-suite asan
-echo "== windows build, installer and zip"
-"$root/tools/windows-package.sh"
-echo "== windows tests"
-# Under Wine, with no network: in a network namespace of their own.
-no_network=(unshare --net)
-[ "$(id -u)" -eq 0 ] || no_network=(unshare --map-current-user --net)
-product=$(sed -n 's/^VERSION_PRODUCT:STRING=//p' "$root/build/windows/CMakeCache.txt")
-"${no_network[@]}" "$root/tools/with-xvfb.sh" "$root/tests/windows.sh" "$root/build/windows-package" "$product" \
-    "$root" "$root/build/release"
+stage "formatting and shell scripts" "$root/tools/lint.sh" || true
+if stage "release build" build release; then
+    stage "release suite" suite release || true
+else
+    skip "release suite"
+fi
+stage fuzzing "$root/tools/fuzz.sh" "${FUZZ_SECONDS:-240}" || true
+if stage "asan build" build asan; then
+    stage "asan suite" suite asan || true
+else
+    skip "asan suite"
+fi
+if stage "windows build, installer and zip" "$root/tools/windows-package.sh" && ran "release build"; then
+    stage "windows suite" suite windows || true
+else
+    skip "windows suite"
+fi
