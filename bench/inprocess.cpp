@@ -11,10 +11,9 @@
 //   generate FILE MB writes a Windows-1251 test of about MB megabytes
 //   read FILE        reads FILE as the form does; prints seconds and peak KiB
 
-#include "form1.h"
 #include "readthrough.h"
 #include "testreader.h"
-#include "windowcontrols.h"
+#include "windowedform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,27 +81,22 @@ QByteArray generatedTest(int questions)
     return bytes;
 }
 
+[[noreturn]] void endBenchmark(const TestError& error)
+{
+    std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
+    std::exit(1);
+}
+
 // A Form1 in the window of the green design; an error ends the benchmark.
-struct WindowedForm {
-    WindowedForm()
-        : window(designOf(Variant::B))
-        , controls(window)
-        , form({designOf(Variant::B).nextCaption, designOf(Variant::B).aboutTitle,
-                QStringLiteral("credit")},
-               controls, [](const TestError& error) {
-                   std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
-                   std::exit(1);
-               })
+struct GreenForm : WindowedForm {
+    GreenForm()
+        : WindowedForm(Variant::B, QStringLiteral("credit"), endBenchmark)
     {
     }
-
-    FormWindow window;
-    WindowControls controls;
-    Form1 form;
 };
 
 // A Form1 on a generated test, started and on its first question.
-struct StartedForm : WindowedForm {
+struct StartedForm : GreenForm {
     explicit StartedForm(int questions)
     {
         QFile file(folder.filePath(QStringLiteral("test.txt")));
@@ -221,7 +215,7 @@ int introduction(const QString& path, int lines)
 }
 
 // A Form1 showing the introduction of a generated test.
-struct ShownIntroduction : WindowedForm {
+struct ShownIntroduction : GreenForm {
     explicit ShownIntroduction(int lines)
     {
         if (introduction(folder.filePath(QStringLiteral("test.txt")), lines) != 0)

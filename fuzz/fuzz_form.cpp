@@ -30,7 +30,7 @@
 #include "testreader.h"
 #ifdef FUZZ_SHOWN_WINDOW
 #include "drivers.h"
-#include "windowcontrols.h"
+#include "windowedform.h"
 
 #include <QApplication>
 #else
@@ -516,18 +516,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype fileLines = file.count('\n') + file.count('\r') + 1;
 
     std::optional<TestError> error;
+    auto recordError = [&error](const TestError& fatal) { error.emplace(fatal); };
 #ifdef FUZZ_SHOWN_WINDOW
-    const Design& design = designOf(raw ? Variant::A : Variant::B);
-    FormWindow window(design);
-    WindowControls controls(window);
-    const VariantTexts texts{design.nextCaption, design.aboutTitle, QStringLiteral("credits")};
+    WindowedForm windowed(raw ? Variant::A : Variant::B, QStringLiteral("credits"), recordError);
+    FormWindow& window = windowed.window;
+    Form1& form = windowed.form;
 #else
     LightWindow window;
-    LightWindow& controls = window;
-    const VariantTexts texts{QStringLiteral("Дальше"), QStringLiteral("Авторы"),
-                             QStringLiteral("credits")};
+    Form1 form({QStringLiteral("Дальше"), QStringLiteral("Авторы"), QStringLiteral("credits")},
+               window, recordError);
 #endif
-    Form1 form(texts, controls, [&error](const TestError& fatal) { error.emplace(fatal); });
     Outcome outcome;
     try {
         form.Initialize();

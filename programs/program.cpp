@@ -3,9 +3,8 @@
 #include "baresession.h"
 #include "deferredstartup.h"
 #include "displaychoice.h"
-#include "form1.h"
 #include "messages.h"
-#include "windowcontrols.h"
+#include "windowedform.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -53,17 +52,14 @@ int runProgram(char* programName, Variant variant, const QString& creditLine)
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
 
-    const Design& design = designOf(variant);
-    FormWindow window(design);
-    WindowControls controls(window);
-    Form1 form({design.nextCaption, design.aboutTitle, creditLine}, controls, endWithError);
+    WindowedForm program(variant, creditLine, endWithError);
     try {
-        form.Initialize();
+        program.form.Initialize();
     } catch (const TestError& error) {
         endWithError(error);
     }
-    window.centerOnScreen();
-    const AfterFirstPaint afterFirstPaint(window);
-    window.show();
+    program.window.centerOnScreen();
+    const AfterFirstPaint afterFirstPaint(program.window);
+    program.window.show();
     return QApplication::exec();
 }
