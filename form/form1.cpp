@@ -87,7 +87,7 @@ void Form1::VoprosToScr()
 void Form1::stackAnswers()
 {
     float aboveTop = m_window.label().top();
-    float aboveHeight = float(m_window.label().height());
+    float aboveHeight = float(m_window.label().fullHeight());
     for (int number = 1; number <= MaxAnswers; ++number) {
         OptionControl& option = m_window.option(number);
         if (!option.caption().isEmpty()) {

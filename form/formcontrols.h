@@ -6,8 +6,9 @@
 
 // What the form's logic does with its window and controls: the few
 // operations a desktop window toolkit offers, and nothing else. Positions
-// and sizes are pixels. The window in window/ implements them with widgets;
-// the form's tests and fuzzing use a light implementation without any.
+// and sizes are pixels. The window and its controls in window/ implement them
+// as widgets; the form's tests and fuzzing use a light implementation without
+// any.
 
 class LabelControl {
 public:
@@ -17,7 +18,9 @@ public:
     virtual void setWordWrap(bool on) = 0;
     virtual void setAutoSize(bool on) = 0;
     virtual float top() const = 0;
-    virtual int height() = 0;
+    // The height with the whole caption laid out, which a long caption may
+    // be only once it is broken to its end: what the answers stack under.
+    virtual int fullHeight() = 0;
 
 protected:
     ~LabelControl() = default;

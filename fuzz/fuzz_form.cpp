@@ -299,7 +299,7 @@ float labelTop(LightWindow& window)
 }
 int labelHeight(LightWindow& window)
 {
-    return window.label().height();
+    return window.label().fullHeight();
 }
 float topOf(const LightWindow::Option& option)
 {
@@ -522,7 +522,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FormWindow& window = windowed.window;
     Form1& form = windowed.form;
 #else
-    LightWindow window;
+    LightWindow window(Variant::B);
     Form1 form({QStringLiteral("Дальше"), QStringLiteral("Авторы"), QStringLiteral("credits")},
                window, recordError);
 #endif

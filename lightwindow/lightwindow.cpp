@@ -1,16 +1,14 @@
 #include "lightwindow.h"
 
-namespace {
+LightWindow::Label::Label(const QRect& geometry)
+    : m_geometry(geometry)
+{
+}
 
-// The design's heights of the four options.
-constexpr std::array<int, 4> OptionHeights{37, 41, 41, 41};
-
-} // namespace
-
-int LightWindow::Label::height()
+int LightWindow::Label::fullHeight()
 {
     if (!m_wordWrap || !m_autoSize)
-        return DesignHeight;
+        return m_geometry.height();
     return int(m_caption.count(QStringLiteral("\r\n")) + 1) * LineHeight;
 }
 
@@ -20,14 +18,18 @@ void LightWindow::Command::click()
         m_onClick();
 }
 
-LightWindow::Option::Option(int height)
-    : m_height(height)
+LightWindow::Option::Option(const QRect& geometry)
+    : m_top(float(geometry.top()))
+    , m_height(geometry.height())
 {
 }
 
-LightWindow::LightWindow()
-    : m_options{Option(OptionHeights[0]), Option(OptionHeights[1]), Option(OptionHeights[2]),
-                Option(OptionHeights[3])}
+LightWindow::LightWindow(Variant variant)
+    : m_label(designOf(variant).label.geometry)
+    , m_options{Option(designOf(variant).options[0].geometry),
+                Option(designOf(variant).options[1].geometry),
+                Option(designOf(variant).options[2].geometry),
+                Option(designOf(variant).options[3].geometry)}
 {
 }
 

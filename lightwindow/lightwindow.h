@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design.h"
 #include "formcontrols.h"
 
 #include <QList>
@@ -13,25 +14,25 @@
 // a hidden option; choosing an option clears the others, and choosing the
 // chosen one again raises nothing). The label's height is its caption's
 // count of lines times a fixed line height; nothing wraps, nothing is drawn
-// and no event loop runs. How the window looks is tested on the real one.
+// and no event loop runs. The controls start where a design places them.
+// How the window looks is tested on the real one.
 class LightWindow final : public FormControls {
 public:
     static constexpr int LineHeight = 20;
 
     class Label final : public LabelControl {
     public:
+        explicit Label(const QRect& geometry);
         void setCaption(const QString& caption) override { m_caption = caption; }
         void setWordWrap(bool on) override { m_wordWrap = on; }
         void setAutoSize(bool on) override { m_autoSize = on; }
-        float top() const override { return Top; }
-        int height() override;
+        float top() const override { return float(m_geometry.top()); }
+        int fullHeight() override;
 
         const QString& caption() const { return m_caption; }
 
-        static constexpr float Top = 8;
-        static constexpr int DesignHeight = 57;
-
     private:
+        QRect m_geometry;
         QString m_caption;
         bool m_wordWrap = false;
         bool m_autoSize = false;
@@ -59,7 +60,7 @@ public:
 
     class Option final : public OptionControl {
     public:
-        explicit Option(int height);
+        explicit Option(const QRect& geometry);
         void setCaption(const QString& caption) override { m_caption = caption; }
         QString caption() const override { return m_caption; }
         void setVisible(bool visible) override { m_visible = visible; }
@@ -78,7 +79,7 @@ public:
         QString m_caption;
         bool m_visible = true;
         bool m_chosen = false;
-        float m_top = 0;
+        float m_top;
         int m_height;
         std::function<void()> m_onClick;
     };
@@ -88,7 +89,7 @@ public:
         QString text;
     };
 
-    LightWindow();
+    explicit LightWindow(Variant variant);
 
     void setCaption(const QString& caption) override { m_caption = caption; }
     Label& label() override { return m_label; }

@@ -8,7 +8,6 @@ VariantTexts variantTexts(const Design& design, const QString& creditLine)
 WindowedForm::WindowedForm(Variant variant, const QString& creditLine,
                            FatalErrorHandler onFatalError)
     : window(designOf(variant))
-    , controls(window)
-    , form(variantTexts(designOf(variant), creditLine), controls, std::move(onFatalError))
+    , form(variantTexts(designOf(variant), creditLine), window, std::move(onFatalError))
 {
 }

@@ -3,20 +3,17 @@
 #include "design.h"
 #include "form1.h"
 #include "formwindow.h"
-#include "windowcontrols.h"
 
 // The texts of the form that follow a design, with the about box's credit
 // line, which each program sets.
 VariantTexts variantTexts(const Design& design, const QString& creditLine);
 
-// A Form1 in the real window of a design, wired together: what the program
-// runs and what the tests, the fuzz target and the benchmarks drive. It
-// neither starts the form nor shows the window; fatal errors go to
-// onFatalError.
+// A Form1 on the real window of a design: what the program runs and what the
+// tests, the fuzz target and the benchmarks drive. It neither starts the form
+// nor shows the window; fatal errors go to onFatalError.
 struct WindowedForm {
     WindowedForm(Variant variant, const QString& creditLine, FatalErrorHandler onFatalError);
 
     FormWindow window;
-    WindowControls controls;
     Form1 form;
 };

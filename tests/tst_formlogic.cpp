@@ -42,7 +42,7 @@ struct LightForm {
     }
 
     TestFolder folder;
-    LightWindow window;
+    LightWindow window{Variant::B};
     std::optional<TestError> error;
     Form1 form;
 };
@@ -56,6 +56,7 @@ private slots:
     void startUpShowsTheIntroduction();
     void optionsStack_data();
     void optionsStack();
+    void aHiddenOptionKeepsItsLastPlace();
     void aQuestionWaitsForAChoice();
     void theLastChoiceIsScored();
     void resultsEndTheTest();
@@ -74,7 +75,7 @@ void FormLogicTest::startUpShowsTheIntroduction()
     QCOMPARE(form.window.caption(), u"Title"_qs);
     QCOMPARE(form.window.label().caption(), u"line 1\r\nline 2\r\n"_qs);
     // Word wrap and auto-size are on: the height follows the caption.
-    QCOMPARE(form.window.label().height(), 3 * LightWindow::LineHeight);
+    QCOMPARE(form.window.label().fullHeight(), 3 * LightWindow::LineHeight);
     QCOMPARE(form.window.command(1).caption(), u"Начать тест"_qs);
     QCOMPARE(form.window.command(1).tag(), u"0"_qs);
     QVERIFY(form.window.command(1).enabled());
@@ -95,10 +96,13 @@ void FormLogicTest::optionsStack_data()
     QTest::newRow("two answers") << QByteArray("a\r\n,0\r\nb\r\n.1")
                                  << QList<float>{7, 51, hidden, hidden};
     // The control above Option3 is Option2, shown or not, at its last place:
-    // here it never moved from 0.
+    // here it never moved from its design place.
+    const Design& design = designOf(Variant::B);
+    const float labelBottom = float(design.label.geometry.top() + LightWindow::LineHeight);
+    const float option2Bottom = float(design.options[1].geometry.bottom() + 1);
     QTest::newRow("a second answer without text")
         << QByteArray("a\r\n,0\r\n,1\r\nc\r\n.1")
-        << QList<float>{7, hidden, 48 - LightWindow::Label::Top - LightWindow::LineHeight, hidden};
+        << QList<float>{7, hidden, option2Bottom + 7 - labelBottom, hidden};
     QTest::newRow("a blank answer is shown")
         << QByteArray("\r\n.1") << QList<float>{7, hidden, hidden, hidden};
 }
@@ -110,7 +114,7 @@ void FormLogicTest::optionsStack()
     LightForm form(oneQuestion("q", answers));
     form.window.command(1).click();
     QVERIFY(!form.error);
-    const float labelBottom = LightWindow::Label::Top + float(form.window.label().height());
+    const float labelBottom = form.window.label().top() + float(form.window.label().fullHeight());
     for (int number = 1; number <= MaxAnswers; ++number) {
         const LightWindow::Option& option = form.window.option(number);
         const float top = tops[number - 1];
@@ -120,6 +124,20 @@ void FormLogicTest::optionsStack()
         else if (!std::isnan(top))
             QFAIL("a hidden option with a place");
     }
+}
+
+// Option2, shown on the first question, is hidden on the second: Option3
+// stacks under the place where Option2 was last shown.
+void FormLogicTest::aHiddenOptionKeepsItsLastPlace()
+{
+    LightForm form("T\r\n.\r\nq\r\n.\r\na\r\n,0\r\nb\r\n,0\r\nc\r\n.1\r\n"
+                   "q\r\n.\r\na\r\n,0\r\n,1\r\nc\r\n.1");
+    form.window.command(1).click();
+    const float option2Top = form.window.option(2).top();
+    form.answer(1);
+    QVERIFY(!form.error);
+    QVERIFY(!form.window.option(2).visible());
+    QCOMPARE(form.window.option(3).top(), option2Top + float(form.window.option(2).height()) + 7);
 }
 
 void FormLogicTest::aQuestionWaitsForAChoice()

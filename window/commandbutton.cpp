@@ -31,6 +31,15 @@ void CommandButton::setCaption(const QString& caption)
     showCaption();
 }
 
+void CommandButton::onClick(std::function<void()> handler)
+{
+    connect(this, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] {
+        handler();
+        if (m_afterClick)
+            m_afterClick();
+    });
+}
+
 // The style would shade the face with a gradient; only the caption and the
 // focus mark are left to it.
 void CommandButton::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "formwindow.h"
 
 #include "lightpalette.h"
+#include "messages.h"
 #include "nativetitle.h"
 #include "numberkeys.h"
 #include "scrollingcontent.h"
@@ -65,6 +66,7 @@ void FormWindow::createControls(const Design& design)
         command->setCaption(commandDesign.caption);
         m_commands[i] = command;
     }
+    m_commands[0]->setAfterClick([this] { focusAfterMainButton(); });
 
     m_scrolling->stack(*m_label, std::vector<QWidget*>(m_options.begin(), m_options.end()));
     new NumberKeys(*this, m_options);
@@ -106,25 +108,9 @@ void FormWindow::showTitle(const QString& title)
         showEmptyNativeTitle(*this);
 }
 
-void FormWindow::onClick(QAbstractButton& control, std::function<void()> handler)
+void FormWindow::showInformation(const QString& title, const QString& text)
 {
-    if (&control != m_commands[0]) {
-        connect(&control, &QAbstractButton::clicked, this, std::move(handler));
-        return;
-    }
-    connect(&control, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] {
-        handler();
-        focusAfterMainButton();
-    });
-}
-
-void FormWindow::onChoose(OptionButton& option, std::function<void()> handler)
-{
-    connect(&option, &QAbstractButton::toggled, this,
-            [&option, handler = std::move(handler)](bool checked) {
-                if (checked && !option.isHidden())
-                    handler();
-            });
+    ::showInformation(this, title, text);
 }
 
 void FormWindow::describeForScreenReaders()

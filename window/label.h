@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formcontrols.h"
 #include "longtext.h"
 
 #include <QLabel>
@@ -14,15 +15,17 @@
 // short one; until a long text is broken to its end its height is an
 // estimate. It stays a QLabel for what it is to others: its text, and what
 // screen readers read of it.
-class Label : public QLabel {
+class Label : public QLabel, public LabelControl {
 public:
     explicit Label(QWidget* parent);
 
-    void setCaption(const QString& caption);
-    void setAutoSize(bool on);
+    void setCaption(const QString& caption) override;
+    void setWordWrap(bool on) override { QLabel::setWordWrap(on); }
+    void setAutoSize(bool on) override;
+    float top() const override { return float(y()); }
     // The height that the answers are stacked under: always the whole
     // text's, so a text still being broken is broken to its end first.
-    int fullHeight();
+    int fullHeight() override;
     bool laidOut() const { return m_text.complete(); }
     // Runs then once the text is broken to its end: at once when it is, or
     // between events when its breaking ends. A new caption drops it.

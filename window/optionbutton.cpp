@@ -66,6 +66,22 @@ void OptionButton::setVisible(bool visible)
     setEnabled(visible);
 }
 
+// Positions are whole pixels on screen; the form computes the top in
+// floating point.
+void OptionButton::setTop(float top)
+{
+    move(x(), qRound(top));
+}
+
+void OptionButton::onClick(std::function<void()> handler)
+{
+    connect(this, &QAbstractButton::toggled, this,
+            [this, handler = std::move(handler)](bool checked) {
+                if (checked && !isHidden())
+                    handler();
+            });
+}
+
 QSize OptionButton::sizeHint() const
 {
     return size();

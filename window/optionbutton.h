@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formcontrols.h"
 #include "textlines.h"
 
 #include <QRadioButton>
@@ -7,17 +8,23 @@
 // An answer option. Unlike a plain radio button its caption wraps at word
 // boundaries within its width (a word longer than the width anywhere), and it grows taller than its
 // design height when the wrapped caption needs it. A click anywhere on it selects it.
-class OptionButton : public QRadioButton {
+class OptionButton : public QRadioButton, public OptionControl {
 public:
     OptionButton(QWidget* parent, int designHeight);
 
-    void setCaption(const QString& caption);
-    const QString& caption() const { return m_caption; }
-    void clearSelection();
-
+    void setCaption(const QString& caption) override;
+    QString caption() const override { return m_caption; }
+    void clearSelection() override;
     // A hidden option cannot be chosen, not even by an assistive
     // technology's toggle, which Qt refuses on a disabled button.
     void setVisible(bool visible) override;
+    void setTop(float top) override;
+    float top() const override { return float(y()); }
+    int height() const override { return QRadioButton::height(); }
+    // Runs handler whenever the shown option becomes the chosen answer,
+    // however it was chosen: a click, a key, or an assistive technology's
+    // toggle.
+    void onClick(std::function<void()> handler) override;
 
     QSize sizeHint() const override;
 
