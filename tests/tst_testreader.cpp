@@ -73,8 +73,16 @@ class TestReaderTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void readsTests_data();
-    void readsTests();
+    void readsTheFormat_data();
+    void readsTheFormat();
+    void unfinishedFileIsPastEnd_data();
+    void unfinishedFileIsPastEnd();
+    void decodesWindows1251AndUtf8_data();
+    void decodesWindows1251AndUtf8();
+    void decodesUtf16_data();
+    void decodesUtf16();
+    void readsLineEndings_data();
+    void readsLineEndings();
     void sameAtEveryBlockSize_data();
     void sameAtEveryBlockSize();
     void readsAcrossBlocks_data();
@@ -94,11 +102,16 @@ private slots:
     void errorNamesTheLine();
 };
 
-void TestReaderTest::readsTests_data()
+// The columns of the tables of whole tests read as transcript() writes
+// them; their rows are read again at every block size.
+static void transcriptColumns()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
+}
 
+static void formatRows()
+{
     const QString sample = "title:Sample test\n"
                            "intro:Pick one answer for each question.\\r\\n\n"
                            "question:Two plus two is \n"
@@ -110,7 +123,6 @@ void TestReaderTest::readsTests_data()
         "Pick one answer for each question.\r\n.\r\nTwo plus two is\r\n.\r\n"
         "three\r\n,0\r\nfour\r\n,1\r\nfive\r\n.0";
 
-    // The format
     QTest::newRow("sample with final CR LF") << "Sample test\r\n" + sampleBody + "\r\n" << sample;
     QTest::newRow("sample without final CR LF") << "Sample test\r\n" + sampleBody << sample;
     QTest::newRow("title beginning with a dot")
@@ -161,8 +173,10 @@ void TestReaderTest::readsTests_data()
         << "title:T\nintro:\nquestion:q \nanswer:|1|last\n" + pastEndAt(7);
     QTest::newRow("Ctrl-Z ends the file") << QByteArray("T\r\n.\r\nq\r\n.\r\n.1\r\n\x1AGarbage")
                                           << "title:T\nintro:\nquestion:q \nanswer:|1|last\nend";
+}
 
-    // Errors
+static void unfinishedFileRows()
+{
     QTest::newRow("empty file") << QByteArray() << pastEndAt(1);
     QTest::newRow("title only") << QByteArray("Title\r\n") << "title:Title\n" + pastEndAt(2);
     QTest::newRow("unterminated introduction")
@@ -171,8 +185,10 @@ void TestReaderTest::readsTests_data()
         << QByteArray("T\r\n.\r\n") << "title:T\nintro:\n" + pastEndAt(3);
     QTest::newRow("file ends inside an answer") << QByteArray("T\r\n.\r\nq\r\n.\r\nans\r\n")
                                                 << "title:T\nintro:\nquestion:q \n" + pastEndAt(5);
+}
 
-    // Encodings
+static void eightBitAndUtf8Rows()
+{
     QTest::newRow("Windows-1251")
         << QByteArray("\xD2\xE5\xF1\xF2\r\n.\r\n\xC2\xEE\xEF\xF0\xEE\xF1\r\n.\r\n\xC4\xE0\r\n.1")
         << "title:Тест\nintro:\nquestion:Вопрос \nanswer:Да |1|last\nend";
@@ -197,8 +213,22 @@ void TestReaderTest::readsTests_data()
     QTest::newRow("NUL bytes stay in the text")
         << QByteArray("T\0x\r\n.\r\n.\r\n.1", 13)
         << QString("title:T") + QChar(0) + "x\nintro:\nquestion:\nanswer:|1|last\nend";
+    // Characters of three and four bytes, cut by every block boundary in
+    // sameAtEveryBlockSize.
+    QTest::newRow("UTF-8 with characters of three bytes")
+        << QByteArray("\xD0\xA2\r\n\xE2\x82\x83 H\xE2\x82\x82O\xE2\x82\x83\xE2\x82\x83\r\n.\r\n"
+                      "\xE2\x84\x96\r\n.\r\n.1")
+        << "title:Т\nintro:\u2083 H\u2082O\u2083\u2083\\r\\n\nquestion:\u2116 "
+           "\nanswer:|1|last\nend";
+    QTest::newRow("UTF-8 with characters of four bytes")
+        << QByteArray("\xD0\xA2\r\n\xF0\x9F\xA7\xAA \xF0\x9F\xA7\xAA\xF0\x9F\x94\xA5\r\n.\r\n"
+                      "\xF0\x9D\x84\x9E\r\n.\r\n.1")
+        << "title:Т\nintro:\U0001F9EA \U0001F9EA\U0001F525\\r\\n\nquestion:\U0001D11E "
+           "\nanswer:|1|last\nend";
+}
 
-    // UTF-16
+static void utf16Rows()
+{
     const QString cyrillic =
         u"Тест\r\nВступление\r\n.\r\nВопрос\r\n.\r\nДа\r\n,1\r\nНет\r\n.0\r\n"_qs;
     const QString cyrillicRead = "title:Тест\nintro:Вступление\\r\\n\nquestion:Вопрос \n"
@@ -275,13 +305,19 @@ void TestReaderTest::readsTests_data()
     QTest::newRow("Windows-1251 starting with \"\xD1\x8E\xD1\x8F\" is not UTF-16")
         << QByteArray("\xFE\xFF\r\n.\r\n.\r\n.1")
         << "title:юя\nintro:\nquestion:\nanswer:|1|last\nend";
+    // A tab is as common in Windows-1251 text as in any other.
+    QTest::newRow("Windows-1251 starting with \"\xD1\x8F\xD1\x8E\" and holding a tab is not UTF-16")
+        << QByteArray("\xFF\xFE\r\n\t\xC2\xF1\xF2\xF3\xEF\xEB\xE5\xED\xE8\xE5\r\n.\r\n.\r\n.1")
+        << "title:яю\nintro:\tВступление\\r\\n\nquestion:\nanswer:|1|last\nend";
     QTest::newRow("Windows-1251 title of the two mark letters alone")
         << QByteArray("\xFF\xFE") << "title:яю\n" + pastEndAt(2);
     QTest::newRow("zero bytes that leave doubt: not UTF-16")
         << QByteArray("T\0x\n.\n.\n.1", 10)
         << QString("title:T") + QChar(0) + "x\nintro:\nquestion:\nanswer:|1|last\nend";
+}
 
-    // Line endings
+static void lineEndingRows()
+{
     QTest::newRow("LF only") << QByteArray("T\n.\nq\n.\na\n.1\n")
                              << "title:T\nintro:\nquestion:q \nanswer:a |1|last\nend";
     QTest::newRow("CR only") << QByteArray("T\r.\rq\r.\ra\r.1\r")
@@ -293,11 +329,66 @@ void TestReaderTest::readsTests_data()
         << QByteArray("T\r\n.\nq\r\n.\n.1") << "title:T\nintro:\nquestion:q \nanswer:|1|last\nend";
 }
 
-void TestReaderTest::readsTests()
+static void compareTranscript()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(transcript(bytes), expected);
+}
+
+void TestReaderTest::readsTheFormat_data()
+{
+    transcriptColumns();
+    formatRows();
+}
+
+void TestReaderTest::readsTheFormat()
+{
+    compareTranscript();
+}
+
+void TestReaderTest::unfinishedFileIsPastEnd_data()
+{
+    transcriptColumns();
+    unfinishedFileRows();
+}
+
+void TestReaderTest::unfinishedFileIsPastEnd()
+{
+    compareTranscript();
+}
+
+void TestReaderTest::decodesWindows1251AndUtf8_data()
+{
+    transcriptColumns();
+    eightBitAndUtf8Rows();
+}
+
+void TestReaderTest::decodesWindows1251AndUtf8()
+{
+    compareTranscript();
+}
+
+void TestReaderTest::decodesUtf16_data()
+{
+    transcriptColumns();
+    utf16Rows();
+}
+
+void TestReaderTest::decodesUtf16()
+{
+    compareTranscript();
+}
+
+void TestReaderTest::readsLineEndings_data()
+{
+    transcriptColumns();
+    lineEndingRows();
+}
+
+void TestReaderTest::readsLineEndings()
+{
+    compareTranscript();
 }
 
 void TestReaderTest::readsAcrossBlocks_data()
@@ -335,7 +426,12 @@ void TestReaderTest::readsAcrossBlocks()
 
 void TestReaderTest::sameAtEveryBlockSize_data()
 {
-    readsTests_data();
+    transcriptColumns();
+    formatRows();
+    unfinishedFileRows();
+    eightBitAndUtf8Rows();
+    utf16Rows();
+    lineEndingRows();
     const QByteArray question = "q\r\n.\r\na\r\n.1\r\n";
     QTest::newRow("a line of 100 kB")
         << "T\r\n" + QByteArray(100'000, 'x') + "\r\n.\r\n" + question << QString();
@@ -393,6 +489,8 @@ void TestReaderTest::encodingIsReported_data()
     QTest::newRow("ASCII") << QByteArray("T\r\n.\r\n.\r\n.1") << "ASCII" << 3 << 0 << 0;
     QTest::newRow("Windows-1251") << QByteArray("\xD2\n.\n.\n.1") << "Windows-1251" << 0 << 3 << 0;
     QTest::newRow("UTF-8") << QByteArray("\xD0\xA2\r.\r.\r.1") << "UTF-8" << 0 << 0 << 3;
+    QTest::newRow("CR file ending in a CR")
+        << QByteArray("\xD2\r.\r.\r.1\r") << "Windows-1251" << 0 << 0 << 4;
     QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFT\n.\n.\n.1") << "UTF-8" << 0 << 3 << 0;
     QTest::newRow("UTF-16LE") << utf16(test, ByteOrder::Little) << "UTF-16LE" << 3 << 0 << 0;
     QTest::newRow("UTF-16BE") << utf16(test, ByteOrder::Big) << "UTF-16BE" << 3 << 0 << 0;
