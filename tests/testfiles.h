@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
@@ -25,6 +26,20 @@ public:
 
     QString folder() const { return m_dir.path(); }
     QString path() const { return m_dir.filePath(QStringLiteral("test.txt")); }
+
+    // Whether this process holds "test.txt" open, as Linux lists the
+    // process's open files (/proc/self/fd).
+    bool heldOpen() const
+    {
+        const QString file = QFileInfo(path()).canonicalFilePath();
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QString& descriptor :
+             descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(descriptors.filePath(descriptor)).symLinkTarget() == file)
+                return true;
+        }
+        return false;
+    }
 
 private:
     QTemporaryDir m_dir;

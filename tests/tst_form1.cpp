@@ -1,3 +1,10 @@
+// The form in its real window, driven with the mouse and the keys as a user
+// drives it: what the widgets show of each step, and the toolkit's rules that
+// the form relies on (the options are one group, a disabled button raises no
+// click, a hidden option cannot be chosen, the window closes), with wrapping,
+// scrolling and the focus. The form's own steps (its phases, counters,
+// scoring and errors) are tst_formlogic's; the look, tst_design's.
+
 #include "formfixture.h"
 
 #include <QAccessible>
@@ -28,11 +35,8 @@ private slots:
     void startUpShowsTitleAndIntroduction();
     void testTextsShowAsWritten();
     void emptyIntroductionGivesAnEmptyLabel();
-    void startUpErrors_data();
-    void startUpErrors();
 
     void wholeTestShowsTheResults();
-    void captionsNumberTheQuestions();
     void onlyTheLastChoiceIsScored();
     void mainButtonWaitsForAnAnswer();
     void buttonsStillWorkOnTheResults();
@@ -43,11 +47,6 @@ private slots:
     void blankAnswerCanBeChosen();
     void longQuestionScrolls();
     void longAnswerWrapsAndGrows();
-
-    void errorsDuringTheTest_data();
-    void errorsDuringTheTest();
-    void totalScoreOverflows();
-    void blankLinesAfterTheLastQuestion();
 
     void keyboardAlone();
     void doubleClickNeverSkipsAQuestion();
@@ -60,7 +59,6 @@ void Form1Test::startUpShowsTitleAndIntroduction()
     QCOMPARE(form.window().windowTitle(), u"Chemistry"_qs);
     QCOMPARE(form.label()->text(), u"Intro line\n"_qs);
     QCOMPARE(form.command(1)->text(), u"Начать тест"_qs);
-    QCOMPARE(form.window().command(1).tag(), u"0"_qs);
     QVERIFY(form.command(1)->isEnabled());
     for (int number = 1; number <= 4; ++number) {
         QVERIFY(form.option(number)->isHidden());
@@ -97,34 +95,11 @@ void Form1Test::emptyIntroductionGivesAnEmptyLabel()
     QVERIFY(form.label()->height() > 0);
 }
 
-void Form1Test::startUpErrors_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<TestError::Kind>("kind");
-    QTest::addColumn<int>("line");
-    QTest::newRow("empty file: past end at line 1")
-        << QByteArray() << TestError::Kind::InputPastEnd << 1;
-    QTest::newRow("unterminated introduction: past end at line 2")
-        << QByteArray("T\r\nintro\r\n") << TestError::Kind::InputPastEnd << 2;
-}
-
-void Form1Test::startUpErrors()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(TestError::Kind, kind);
-    QFETCH(int, line);
-    FormFixture form(bytes);
-    QVERIFY(form.error());
-    QCOMPARE(form.error()->kind(), kind);
-    QCOMPARE(form.error()->location().lineNumber, line);
-}
-
 void Form1Test::wholeTestShowsTheResults()
 {
     FormFixture form(ThreeQuestions);
     form.begin();
     QCOMPARE(form.command(1)->text(), u"Следующий"_qs);
-    QCOMPARE(form.window().command(1).tag(), u"1"_qs);
     QVERIFY(!form.command(1)->isEnabled());
     form.answer(2);
     form.answer(2);
@@ -137,27 +112,12 @@ void Form1Test::wholeTestShowsTheResults()
     QCOMPARE(form.label()->text(),
              u"Результаты тестирования: \n  всего баллов:  2  из возможных    3"_qs);
     QCOMPARE(form.command(1)->text(), u"Ok"_qs);
-    QCOMPARE(form.window().command(1).tag(), u"2"_qs);
     QVERIFY(form.command(1)->isEnabled());
     for (int number = 1; number <= 4; ++number)
         QVERIFY(form.option(number)->isHidden());
 
     QTest::mouseClick(form.command(1), Qt::LeftButton);
     QVERIFY(!form.window().isVisible());
-}
-
-void Form1Test::captionsNumberTheQuestions()
-{
-    FormFixture form(questions(10, "yes\r\n.1\r\n"));
-    form.begin();
-    QCOMPARE(form.window().windowTitle(), u"Вопрос   1"_qs);
-    for (int i = 1; i < 10; ++i)
-        form.answer(1);
-    QCOMPARE(form.window().windowTitle(), u"Вопрос   10"_qs);
-    QCOMPARE(form.label()->text(), u"Question 10 "_qs);
-    form.answer(1);
-    QCOMPARE(form.label()->text(),
-             u"Результаты тестирования: \n  всего баллов:  10  из возможных    10"_qs);
 }
 
 void Form1Test::onlyTheLastChoiceIsScored()
@@ -286,72 +246,6 @@ void Form1Test::longAnswerWrapsAndGrows()
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 20, first->height() - 5));
     QVERIFY(first->isChecked());
     QVERIFY(form.command(1)->isEnabled());
-}
-
-void Form1Test::errorsDuringTheTest_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<TestError::Kind>("kind");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("caption");
-
-    const QByteArray first = "T\r\n.\r\nq1\r\n.\r\na\r\n.1\r\n";
-    QTest::newRow("file ends inside an answer: past end at line 9")
-        << first + "q2\r\n.\r\nunfinished\r\n"
-        << TestError::Kind::InputPastEnd << 9 << "Вопрос   2";
-    QTest::newRow("file ends inside a question: past end at line 7")
-        << first + "q2\r\n"
-        << TestError::Kind::InputPastEnd << 7 << "Вопрос   2";
-    QTest::newRow("letter as score: type mismatch at line 10")
-        << first + "q2\r\n.\r\na\r\n,x\r\n.1" << TestError::Kind::TypeMismatch << 10
-        << "Вопрос   2";
-    QTest::newRow("bare dot: type mismatch at line 9")
-        << first + "q2\r\n.\r\n." << TestError::Kind::TypeMismatch << 9 << "Вопрос   2";
-    QTest::newRow("fifth answer: subscript out of range at line 13")
-        << first + "q2\r\n.\r\n,1\r\n,1\r\n,1\r\n,1\r\n.x" << TestError::Kind::SubscriptOutOfRange
-        << 13 << "Вопрос   2";
-    QTest::newRow("text after the last question: past end at line 8")
-        << first + "\r\nstray" << TestError::Kind::InputPastEnd << 8 << "Вопрос   2";
-}
-
-void Form1Test::errorsDuringTheTest()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(TestError::Kind, kind);
-    QFETCH(int, line);
-    QFETCH(QString, caption);
-    FormFixture form(bytes);
-    form.begin();
-    QVERIFY(!form.error());
-    form.answer(1);
-    QVERIFY(form.error());
-    QCOMPARE(form.error()->kind(), kind);
-    QCOMPARE(form.error()->location().lineNumber, line);
-    QCOMPARE(form.error()->location().path, form.path());
-    QCOMPARE(form.window().windowTitle(), caption);
-}
-
-void Form1Test::totalScoreOverflows()
-{
-    // 3641 answers worth 9 make 32769, two past the largest 16-bit total.
-    FormFixture form(questions(3641, "a\r\n.9\r\n") + "q\r\n.\r\na\r\n.9");
-    form.begin();
-    for (int i = 0; i < 3641 && !form.error(); ++i) {
-        form.option(1)->click();
-        form.command(1)->click();
-    }
-    QVERIFY(form.error());
-    QCOMPARE(form.error()->kind(), TestError::Kind::Overflow);
-    QCOMPARE(form.window().windowTitle(), u"Вопрос   3641"_qs);
-}
-
-void Form1Test::blankLinesAfterTheLastQuestion()
-{
-    FormFixture form(questions(1, "a\r\n.1\r\n\r\n \t\r\n"));
-    form.begin();
-    form.answer(1);
-    QVERIFY(!form.error());
-    QCOMPARE(form.window().windowTitle(), u"Результат"_qs);
 }
 
 void Form1Test::keyboardAlone()

@@ -1,6 +1,8 @@
-// The form's logic through controls without widgets: the steps of each
+// The form's logic alone, through controls without widgets: the steps of each
 // procedure and handler as they set captions, places, tags and the enabled
-// state, with nothing drawn. How it looks is tst_form1's and tst_design's.
+// state, the counting and scoring, and the errors each step raises, with
+// nothing drawn. What the real window makes of them under the mouse and the
+// keys is tst_form1's; how it looks, tst_design's.
 
 #include "form1.h"
 #include "lightwindow.h"
@@ -16,6 +18,14 @@ namespace {
 QByteArray oneQuestion(const QByteArray& question, const QByteArray& answers)
 {
     return "T\r\n.\r\n" + question + "\r\n.\r\n" + answers;
+}
+
+QByteArray questions(int count, const QByteArray& answers)
+{
+    QByteArray bytes = "T\r\n.\r\n";
+    for (int i = 1; i <= count; ++i)
+        bytes += "Question " + QByteArray::number(i) + "\r\n.\r\n" + answers;
+    return bytes;
 }
 
 // A Form1 started on a test file of its own in a LightWindow, with fatal
@@ -54,17 +64,22 @@ class FormLogicTest : public QObject {
 
 private slots:
     void startUpShowsTheIntroduction();
+    void startUpErrors_data();
+    void startUpErrors();
     void optionsStack_data();
     void optionsStack();
     void aHiddenOptionKeepsItsLastPlace();
     void aQuestionWaitsForAChoice();
     void theLastChoiceIsScored();
     void resultsEndTheTest();
+    void captionsNumberTheQuestions();
+    void blankLinesAfterTheLastQuestion();
     void exitClosesInAnyPhase_data();
     void exitClosesInAnyPhase();
     void aboutBoxInAnyPhase();
-    void errorsOfAQuestion_data();
-    void errorsOfAQuestion();
+    void errorsDuringTheTest_data();
+    void errorsDuringTheTest();
+    void totalScoreOverflows();
     void questionCounterOverflows();
 };
 
@@ -83,6 +98,25 @@ void FormLogicTest::startUpShowsTheIntroduction()
         QVERIFY(!form.window.option(number).visible());
         QCOMPARE(form.window.option(number).caption(), QString());
     }
+}
+
+void FormLogicTest::startUpErrors_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty file: past end at line 1")
+        << QByteArray() << errorOutcome(TestError::Kind::InputPastEnd, 1);
+    QTest::newRow("unterminated introduction: past end at line 2")
+        << QByteArray("T\r\nintro\r\n") << errorOutcome(TestError::Kind::InputPastEnd, 2);
+}
+
+void FormLogicTest::startUpErrors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    LightForm form(bytes);
+    QVERIFY(form.error);
+    QCOMPARE(errorOutcome(*form.error), error);
 }
 
 void FormLogicTest::optionsStack_data()
@@ -185,9 +219,33 @@ void FormLogicTest::resultsEndTheTest()
     QVERIFY(form.window.command(1).enabled());
     for (int number = 1; number <= MaxAnswers; ++number)
         QVERIFY(!form.window.option(number).visible());
+    QVERIFY(!form.folder.heldOpen());
     QVERIFY(!form.window.closed());
     form.window.command(1).click();
     QVERIFY(form.window.closed());
+}
+
+void FormLogicTest::captionsNumberTheQuestions()
+{
+    LightForm form(questions(10, "yes\r\n.1\r\n"));
+    form.window.command(1).click();
+    QCOMPARE(form.window.caption(), u"Вопрос   1"_qs);
+    for (int i = 1; i < 10; ++i)
+        form.answer(1);
+    QCOMPARE(form.window.caption(), u"Вопрос   10"_qs);
+    QCOMPARE(form.window.label().caption(), u"Question 10 "_qs);
+    form.answer(1);
+    QCOMPARE(form.window.label().caption(),
+             u"Результаты тестирования: \r\n  всего баллов:  10  из возможных    10"_qs);
+}
+
+void FormLogicTest::blankLinesAfterTheLastQuestion()
+{
+    LightForm form(questions(1, "a\r\n.1\r\n\r\n \t\r\n"));
+    form.window.command(1).click();
+    form.answer(1);
+    QVERIFY(!form.error);
+    QCOMPARE(form.window.caption(), u"Результат"_qs);
 }
 
 void FormLogicTest::exitClosesInAnyPhase_data()
@@ -206,8 +264,10 @@ void FormLogicTest::exitClosesInAnyPhase()
         form.window.command(1).click();
     for (int i = 0; i < answered; ++i)
         form.answer(1);
+    QCOMPARE(form.folder.heldOpen(), answered < 1);
     form.window.command(2).click();
     QVERIFY(form.window.closed());
+    QVERIFY(!form.folder.heldOpen());
     QVERIFY(!form.error);
 }
 
@@ -227,31 +287,67 @@ void FormLogicTest::aboutBoxInAnyPhase()
     QCOMPARE(form.window.caption(), u"Результат"_qs);
 }
 
-void FormLogicTest::errorsOfAQuestion_data()
+void FormLogicTest::errorsDuringTheTest_data()
 {
     QTest::addColumn<QByteArray>("test");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("caption"); // the window's when the error stops the test
     QTest::newRow("fifth answer: subscript out of range at line 14")
         << oneQuestion("q", "a\r\n,0\r\nb\r\n,0\r\nc\r\n,0\r\nd\r\n,0\r\ne\r\n.0")
-        << errorOutcome(TestError::Kind::SubscriptOutOfRange, 14);
+        << errorOutcome(TestError::Kind::SubscriptOutOfRange, 14) << "Вопрос   1";
     QTest::newRow("a score that is no digit: type mismatch at line 6")
-        << oneQuestion("q", "a\r\n.x") << errorOutcome(TestError::Kind::TypeMismatch, 6);
+        << oneQuestion("q", "a\r\n.x") << errorOutcome(TestError::Kind::TypeMismatch, 6)
+        << "Вопрос   1";
     QTest::newRow("a line after the last question: input past end at line 7")
         << oneQuestion("q", "a\r\n.1\r\nstray\r\n")
-        << errorOutcome(TestError::Kind::InputPastEnd, 7);
+        << errorOutcome(TestError::Kind::InputPastEnd, 7) << "Вопрос   2";
+
+    // On the second question, the first answered.
+    const QByteArray first = "T\r\n.\r\nq1\r\n.\r\na\r\n.1\r\n";
+    QTest::newRow("file ends inside an answer: past end at line 9")
+        << first + "q2\r\n.\r\nunfinished\r\n"
+        << errorOutcome(TestError::Kind::InputPastEnd, 9) << "Вопрос   2";
+    QTest::newRow("file ends inside a question: past end at line 7")
+        << first + "q2\r\n"
+        << errorOutcome(TestError::Kind::InputPastEnd, 7) << "Вопрос   2";
+    QTest::newRow("letter as score: type mismatch at line 10")
+        << first + "q2\r\n.\r\na\r\n,x\r\n.1" << errorOutcome(TestError::Kind::TypeMismatch, 10)
+        << "Вопрос   2";
+    QTest::newRow("bare dot: type mismatch at line 9")
+        << first + "q2\r\n.\r\n." << errorOutcome(TestError::Kind::TypeMismatch, 9) << "Вопрос   2";
+    QTest::newRow("fifth answer: subscript out of range at line 13")
+        << first + "q2\r\n.\r\n,1\r\n,1\r\n,1\r\n,1\r\n.x"
+        << errorOutcome(TestError::Kind::SubscriptOutOfRange, 13) << "Вопрос   2";
+    QTest::newRow("text after the last question: past end at line 8")
+        << first + "\r\nstray" << errorOutcome(TestError::Kind::InputPastEnd, 8) << "Вопрос   2";
 }
 
-// The first question is answered with its first answer.
-void FormLogicTest::errorsOfAQuestion()
+// Each question is answered with its first answer, up to the error.
+void FormLogicTest::errorsDuringTheTest()
 {
     QFETCH(QByteArray, test);
     QFETCH(QString, error);
+    QFETCH(QString, caption);
     LightForm form(test);
     form.window.command(1).click();
-    if (!form.error)
+    for (int question = 1; question <= 2 && !form.error; ++question)
         form.answer(1);
     QVERIFY(form.error);
     QCOMPARE(errorOutcome(*form.error), error);
+    QCOMPARE(form.error->location().path, form.folder.path());
+    QCOMPARE(form.window.caption(), caption);
+}
+
+void FormLogicTest::totalScoreOverflows()
+{
+    // 3641 answers worth 9 make 32769, two past the largest 16-bit total.
+    LightForm form(questions(3641, "a\r\n.9\r\n") + "q\r\n.\r\na\r\n.9");
+    form.window.command(1).click();
+    for (int i = 0; i < 3641 && !form.error; ++i)
+        form.answer(1);
+    QVERIFY(form.error);
+    QCOMPARE(form.error->kind(), TestError::Kind::Overflow);
+    QCOMPARE(form.window.caption(), u"Вопрос   3641"_qs);
 }
 
 void FormLogicTest::questionCounterOverflows()
