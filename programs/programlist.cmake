@@ -18,6 +18,7 @@ foreach(line IN LISTS program_lines)
     string(REPLACE "|" "\t" row "${line}")
     string(APPEND program_table "\n${row}")
 endforeach()
+# cmake-lint: disable=E1126
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/programs/programs.tsv CONTENT "${program_table}\n" @ONLY)
 if(WIN32)
     set(PROGRAMS_DATA_DIR examples)

@@ -105,7 +105,7 @@ ran() {
     [[ " ${passed[*]} " == *" $1 "* ]]
 }
 
-stage "formatting and shell scripts" "$root/tools/lint.sh" || true
+stage "formatting, shell scripts and CMake files" "$root/tools/lint.sh" || true
 if stage "release build" build release; then
     stage "release suite" suite release || true
 else
