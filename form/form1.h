@@ -22,8 +22,12 @@ struct VariantTexts {
 // The test run: the state of the one window and what every click does, from
 // the introduction through each question to the results. It reads the test
 // file only through the reader and speaks to the screen only through the
-// operations of its window's controls (FormControls). Every error is fatal: an error raised by a
-// click's handler goes to the program's handler, never past the event loop.
+// operations of its window's controls (FormControls). Every error is fatal:
+// an error raised by a click's handler goes to the program's handler, never
+// past the event loop.
+//
+// Fixed names: the form's design gives the class, its procedures, its click
+// handlers and its state the names they have here; keep them as they are.
 class Form1 {
 public:
     Form1(VariantTexts texts, FormControls& window, FatalErrorHandler onFatalError);
@@ -33,6 +37,7 @@ public:
     void Initialize();
 
 private:
+    // The procedures and click handlers, by their fixed names.
     void info();
     void resetForm();
     void VoprosToScr();
@@ -44,6 +49,7 @@ private:
     void Command3_Click();
     void Option_Click(int number);
 
+    // Helpers of this program's own, named freely.
     void completes(void (Form1::*handler)());
     Location whereReadLast() const;
 
@@ -51,6 +57,7 @@ private:
     FormControls& m_window;
     FatalErrorHandler m_onFatalError;
 
+    // The state; all but the two readers have fixed names.
     QString testPath;
     TestReader m_testReader;
     QuestionReader m_questions{m_testReader}; // its questions, one at a time

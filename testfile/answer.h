@@ -10,7 +10,8 @@
 
 // One answer as the test file gives it. The score stays the raw character of
 // the ending line; taking its value is the caller's step, because an invalid
-// score is only an error once the answer is actually stored.
+// score is only an error once the answer is actually stored. Fixed name: the
+// form's design names the record Answer; keep it.
 struct Answer {
     QString text;
     std::optional<QChar> scoreChar; // none when the ending line is a bare "," or "."

@@ -17,6 +17,8 @@
 //
 // Every read first makes sure the opened file has not changed since it was
 // opened, so that a test is never made of two versions of its file.
+//
+// Fixed name: the form's design names the reader TestReader; keep it.
 class TestReader {
 public:
     using Encoding = LineSource::Encoding;

@@ -28,6 +28,9 @@ FormWindow::FormWindow(const Design& design)
     setUpAccessibility();
 }
 
+// The window's and the controls' object names are the design's fixed names
+// (Form1, Label1, Option1 to Option4, Command1 to Command3), by which the
+// tests find the controls.
 void FormWindow::setUpFrame(const Design& design)
 {
     setObjectName(QStringLiteral("Form1"));
