@@ -108,6 +108,8 @@ void ErrorsTest::quotedLineIsShownExactlyAndSafely_data()
         << u",a\0b"_s << u"Строка 6: «,a\u2400b»\n"_s;
     QTest::newRow("tab, carriage return, DEL and a C1 control: visible")
         << u",\t\r\x7f\x98"_s << u"Строка 6: «,\u2409\u240D\u2421[U+0098]»\n"_s;
+    QTest::newRow("unit separator, the last C0 control: its picture")
+        << u",a\x1f"_s << u"Строка 6: «,a\u241F»\n"_s;
     QTest::newRow("line separator: no break in the message")
         << u",a\u2028b"_s << u"Строка 6: «,a[U+2028]b»\n"_s;
     QTest::newRow("right-to-left override: isolated inside the quote")
@@ -121,6 +123,19 @@ void ErrorsTest::quotedLineIsShownExactlyAndSafely_data()
     QTest::newRow("201 characters: cut with its length")
         << u',' + repeated(u'x', 200)
         << u"Строка 6 (в ней 201 символ, показаны первые 200): «,"_s + repeated(u'x', 199) +
+               u"…»\n"_s;
+    // The length's noun agrees with the number as Russian has it.
+    QTest::newRow("202 characters: few")
+        << u',' + repeated(u'x', 201)
+        << u"Строка 6 (в ней 202 символа, показаны первые 200): «,"_s + repeated(u'x', 199) +
+               u"…»\n"_s;
+    QTest::newRow("212 characters: many")
+        << u',' + repeated(u'x', 211)
+        << u"Строка 6 (в ней 212 символов, показаны первые 200): «,"_s + repeated(u'x', 199) +
+               u"…»\n"_s;
+    QTest::newRow("214 characters: many")
+        << u',' + repeated(u'x', 213)
+        << u"Строка 6 (в ней 214 символов, показаны первые 200): «,"_s + repeated(u'x', 199) +
                u"…»\n"_s;
     QTest::newRow("surrogate pair at the cut: never split")
         << repeated(u'x', 199) + u"\U0001F600tail"_s

@@ -247,6 +247,10 @@ static void utf16Rows()
         << utf16(cyrillic, ByteOrder::Little, Mark::Without) << cyrillicRead;
     QTest::newRow("UTF-16BE without mark")
         << utf16(cyrillic, ByteOrder::Big, Mark::Without) << cyrillicRead;
+    QTest::newRow("UTF-16LE without mark, CR")
+        << utf16(crOnly, ByteOrder::Little, Mark::Without) << cyrillicRead;
+    QTest::newRow("UTF-16BE without mark, CR")
+        << utf16(crOnly, ByteOrder::Big, Mark::Without) << cyrillicRead;
     QTest::newRow("UTF-16LE, first letter holds the Ctrl-Z byte")
         << utf16(u"Кто\r\n.\r\n.\r\n.1"_qs, ByteOrder::Little)
         << "title:Кто\nintro:\nquestion:\nanswer:|1|last\nend";
