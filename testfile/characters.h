@@ -26,3 +26,10 @@ inline bool isBlankText(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return isBlank(c.unicode()); });
 }
+
+// A digit that gives an answer's score, right after the comma or the dot of
+// its ending line.
+inline bool isScoreDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}

@@ -1,5 +1,6 @@
 #include "testerror.h"
 
+#include "characters.h"
 #include "plural.h"
 #include "visibletext.h"
 
@@ -240,7 +241,7 @@ QString scoreProblem(const std::optional<QString>& line)
     const QChar second = line->at(1);
     if (second == u' ' || second == u'\t') {
         const QStringView rest = QStringView(*line).sliced(2).trimmed();
-        if (!rest.isEmpty() && rest.front() >= u'0' && rest.front() <= u'9')
+        if (!rest.isEmpty() && isScoreDigit(rest.front()))
             return expected + QStringLiteral(" Здесь перед цифрой стоит пробел: напишите её "
                                              "сразу после знака, без пробела.");
         return expected;

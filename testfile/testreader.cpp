@@ -62,7 +62,7 @@ QString TestReader::readBlock(const BlockRule& rule)
         if (textStart == 0 && !isBlankText(lineBuffer))
             textStart = m_lines.lineNumber();
         if (m_answerEndingInText == 0 && lineBuffer.size() > 1 && lineBuffer[0] == u',' &&
-            lineBuffer[1] >= u'0' && lineBuffer[1] <= u'9')
+            isScoreDigit(lineBuffer[1]))
             m_answerEndingInText = m_lines.lineNumber();
         if (text.isEmpty()) {
             text = m_lines.takeLine(rule.joiner); // most blocks are one line: one allocation

@@ -45,17 +45,23 @@ public:
 
     // The line read last, for reporting an error found in it.
     Location location() const;
-    int lineNumber() const { return m_lines.lineNumber(); }
+
     // Of the block read last, or being read when the file ended: its first
-    // line that is not blank (0: none), and, in an introduction or a question
-    // text, its first line that looks like an answer's ending, a comma and a
-    // digit (0: none).
+    // line that is not blank (0: none), where an unfinished question is
+    // reported.
     int blockTextStart() const { return m_textStart; }
-    int answerEndingInText() const { return m_answerEndingInText; }
     const QString& path() const { return m_lines.path(); }
+
+    // What testcheck and the reader's tests read of a file beyond the form's
+    // errors; the form uses none of these (nor QuestionText's copy of the
+    // second). The line read last; in the introduction or the question text
+    // read last, its first line that looks like an answer's ending, a comma
+    // and a digit (0: none); the encoding and the line endings, and the
+    // endings of the lines read so far, by kind.
+    int lineNumber() const { return m_lines.lineNumber(); }
+    int answerEndingInText() const { return m_answerEndingInText; }
     Encoding encoding() const { return m_lines.encoding(); }
     LineEndings lineEndings() const { return m_lines.lineEndings(); }
-    // The endings of the lines read so far, by kind.
     const LineEndingCounts& lineEndingCounts() const { return m_lines.lineEndingCounts(); }
 
 private:
