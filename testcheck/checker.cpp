@@ -103,9 +103,7 @@ CheckReport Checker::run()
         read();
         m_report.summary = m_summary;
     } catch (const TestError& stop) {
-        // Not a link to nothing, nor names that differ only in case: no file at all.
-        if (stop.kind() == TestError::Kind::FileNotFound &&
-            stop.explanation() == TestError::fileNotFound(m_path).explanation()) {
+        if (stop.cause() == TestError::Cause::NoFile) {
             CheckReport absent =
                 unreadablePath(m_report.shownName, QStringLiteral("нет такого файла"));
             absent.fileAbsent = true;
@@ -232,7 +230,7 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
         try {
             score = takeAnswer(*read);
         } catch (const TestError& wrong) {
-            if (wrong.kind() == TestError::Kind::SubscriptOutOfRange) {
+            if (wrong.cause() == TestError::Cause::FifthAnswer) {
                 if (answers == MaxAnswers + 1) // where a program stops
                     error(wrong);
                 continue;

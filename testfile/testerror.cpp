@@ -87,8 +87,9 @@ Location quoteLine(const QString& path, int lineNumber, QStringView line)
     return {path, lineNumber, line.first(kept).toString(), line.size()};
 }
 
-TestError::TestError(Kind kind, Location location, QString explanation)
+TestError::TestError(Kind kind, Cause cause, Location location, QString explanation)
     : m_kind(kind)
+    , m_cause(cause)
     , m_location(std::move(location))
     , m_explanation(std::move(explanation))
 {
@@ -96,7 +97,7 @@ TestError::TestError(Kind kind, Location location, QString explanation)
 
 TestError TestError::fileNotFound(const QString& path)
 {
-    return {Kind::FileNotFound, fileOnly(path),
+    return {Kind::FileNotFound, Cause::NoFile, fileOnly(path),
             QStringLiteral("В папке, из которой запущена программа, нет файла «test.txt». "
                            "Запустите программу из папки с тестом. Если она запущена из меню, "
                            "проверьте в её пункте меню строку Path= (в Windows — поле "
@@ -108,7 +109,7 @@ TestError TestError::severalCaseVariants(const QString& path, const QStringList&
     QStringList shownNames;
     for (const QString& name : names)
         shownNames << visibleText(name);
-    return {Kind::FileNotFound, fileOnly(path),
+    return {Kind::FileNotFound, Cause::SeveralCaseVariants, fileOnly(path),
             QStringLiteral("В папке, из которой запущена программа, нет файла %1, но есть файлы, "
                            "имена которых отличаются от него только заглавными и строчными "
                            "буквами: «%2». Непонятно, какой из них тест: оставьте только один.")
@@ -117,7 +118,7 @@ TestError TestError::severalCaseVariants(const QString& path, const QStringList&
 
 TestError TestError::brokenLink(const QString& path)
 {
-    return {Kind::FileNotFound, fileOnly(path),
+    return {Kind::FileNotFound, Cause::BrokenLink, fileOnly(path),
             QStringLiteral("%1 здесь — символическая ссылка на файл, которого нет: ссылка "
                            "никуда не ведёт.")
                 .arg(quotedName(path))};
@@ -125,7 +126,7 @@ TestError TestError::brokenLink(const QString& path)
 
 TestError TestError::linkLoop(const QString& path)
 {
-    return {Kind::FileUnreadable, fileOnly(path),
+    return {Kind::FileUnreadable, Cause::LinkLoop, fileOnly(path),
             QStringLiteral("%1 здесь — символическая ссылка, которая через другие ссылки ведёт "
                            "по кругу обратно к себе и ни к какому файлу не приводит.")
                 .arg(quotedName(path))};
@@ -133,7 +134,7 @@ TestError TestError::linkLoop(const QString& path)
 
 TestError TestError::folderNotEnterable(const QString& path)
 {
-    return {Kind::FileUnreadable, fileOnly(path),
+    return {Kind::FileUnreadable, Cause::FolderNotEnterable, fileOnly(path),
             QStringLiteral("Папку, где должен лежать %1, открыть нельзя: у вашей учётной записи "
                            "нет прав.")
                 .arg(quotedName(path))};
@@ -141,7 +142,7 @@ TestError TestError::folderNotEnterable(const QString& path)
 
 TestError TestError::fileNotReadable(const QString& path)
 {
-    return {Kind::FileUnreadable, fileOnly(path),
+    return {Kind::FileUnreadable, Cause::NotReadable, fileOnly(path),
             QStringLiteral("Файл %1 есть, но открыть его нельзя: у вашей учётной записи нет "
                            "прав на чтение.")
                 .arg(quotedName(path))};
@@ -149,25 +150,25 @@ TestError TestError::fileNotReadable(const QString& path)
 
 TestError TestError::fileIsFolder(const QString& path)
 {
-    return {Kind::FileUnreadable, fileOnly(path),
+    return {Kind::FileUnreadable, Cause::IsFolder, fileOnly(path),
             QStringLiteral("%1 здесь — папка, а не файл.").arg(quotedName(path))};
 }
 
 TestError TestError::notARegularFile(const QString& path)
 {
-    return {Kind::FileUnreadable, fileOnly(path),
+    return {Kind::FileUnreadable, Cause::NotARegularFile, fileOnly(path),
             QStringLiteral("%1 здесь — не обычный файл.").arg(quotedName(path))};
 }
 
 TestError TestError::cannotOpen(const QString& path)
 {
-    return {Kind::FileUnreadable, fileOnly(path),
+    return {Kind::FileUnreadable, Cause::CannotOpen, fileOnly(path),
             QStringLiteral("Файл %1 есть, но система не даёт его открыть.").arg(quotedName(path))};
 }
 
 TestError TestError::cannotReadOn(const QString& path)
 {
-    return {Kind::FileUnreadable, fileOnly(path),
+    return {Kind::FileUnreadable, Cause::CannotReadOn, fileOnly(path),
             QStringLiteral("Файл %1 не удаётся дочитать: система сообщила об ошибке чтения "
                            "(возможно, флешку вынули или диск повреждён).")
                 .arg(quotedName(path))};
@@ -175,7 +176,7 @@ TestError TestError::cannotReadOn(const QString& path)
 
 TestError TestError::fileChanged(const QString& path)
 {
-    return {Kind::FileChanged, fileOnly(path),
+    return {Kind::FileChanged, Cause::Changed, fileOnly(path),
             QStringLiteral("Файл %1 изменили, пока шёл тест. Тест остановлен, чтобы не смешать "
                            "вопросы старой и новой версий файла. Запустите программу заново: "
                            "тест начнётся сначала.")
@@ -185,6 +186,7 @@ TestError TestError::fileChanged(const QString& path)
 TestError TestError::emptyFile(const QString& path)
 {
     return {Kind::InputPastEnd,
+            Cause::EmptyFile,
             {path, 1, {}},
             QStringLiteral("Файл пуст: в первой строке должно стоять название теста, дальше — "
                            "вступление и вопросы.")};
@@ -192,12 +194,13 @@ TestError TestError::emptyFile(const QString& path)
 
 TestError TestError::unfinishedBlock(BlockKind kind, bool started, Location where)
 {
-    return {Kind::InputPastEnd, std::move(where), unfinishedText(kind, started)};
+    return {Kind::InputPastEnd, started ? Cause::UnfinishedBlock : Cause::MissingBlock,
+            std::move(where), unfinishedText(kind, started)};
 }
 
 TestError TestError::noAnswers(Location questionStart)
 {
-    return {Kind::InputPastEnd, std::move(questionStart),
+    return {Kind::InputPastEnd, Cause::NoAnswers, std::move(questionStart),
             QStringLiteral("У вопроса, который начинается в этой строке, нет ни одного ответа: "
                            "файл заканчивается после строки с точкой, которой кончается его текст. "
                            "Если это лишние строки в конце файла, удалите их.")};
@@ -205,7 +208,7 @@ TestError TestError::noAnswers(Location questionStart)
 
 TestError TestError::lastAnswerEndsWithComma(Location ending)
 {
-    return {Kind::InputPastEnd, std::move(ending),
+    return {Kind::InputPastEnd, Cause::LastAnswerEndsWithComma, std::move(ending),
             QStringLiteral("Файл заканчивается после этого ответа, а его строка окончания "
                            "начинается с запятой: после запятой ожидается ещё один ответ. "
                            "Строка, которой кончается последний ответ вопроса, должна "
@@ -214,7 +217,7 @@ TestError TestError::lastAnswerEndsWithComma(Location ending)
 
 TestError TestError::textAfterLastQuestion(Location where)
 {
-    return {Kind::InputPastEnd, std::move(where),
+    return {Kind::InputPastEnd, Cause::TextAfterLastQuestion, std::move(where),
             unfinishedText(BlockKind::QuestionText, true) +
                 QStringLiteral(" Если вопросов больше нет, удалите эту строку: после "
                                "последнего ответа ничего не должно быть.")};
@@ -269,12 +272,12 @@ QString scoreProblem(const std::optional<QString>& line)
 TestError TestError::scoreNotADigit(Location ending)
 {
     QString problem = scoreProblem(ending.line);
-    return {Kind::TypeMismatch, std::move(ending), std::move(problem)};
+    return {Kind::TypeMismatch, Cause::ScoreNotADigit, std::move(ending), std::move(problem)};
 }
 
 TestError TestError::fifthAnswer(Location ending, int fourthEnding)
 {
-    return {Kind::SubscriptOutOfRange, std::move(ending),
+    return {Kind::SubscriptOutOfRange, Cause::FifthAnswer, std::move(ending),
             QStringLiteral("Это пятый ответ вопроса, а можно не больше четырёх. Уберите лишние; "
                            "последний закончите строкой с точкой, например «.0». Четвёртый "
                            "ответ кончается в строке %1: если ответов было четыре, эта строка "
@@ -285,19 +288,19 @@ TestError TestError::fifthAnswer(Location ending, int fourthEnding)
 TestError TestError::tooManyQuestions(Location questionStart)
 {
     return {
-        Kind::Overflow, std::move(questionStart),
+        Kind::Overflow, Cause::TooManyQuestions, std::move(questionStart),
         QStringLiteral("В тесте больше 32767 вопросов, а столько программа сосчитать не может.")};
 }
 
 TestError TestError::noAnswerChosen(Location where)
 {
-    return {Kind::SubscriptOutOfRange, std::move(where),
+    return {Kind::SubscriptOutOfRange, Cause::NoAnswerChosen, std::move(where),
             QStringLiteral("Ни один ответ не выбран.")};
 }
 
 TestError TestError::totalScoreOverflow(Location where)
 {
-    return {Kind::Overflow, std::move(where),
+    return {Kind::Overflow, Cause::TotalScoreOverflow, std::move(where),
             QStringLiteral("Сумма баллов превысила 32767, а больше программа сосчитать не может. "
                            "Уменьшите баллы или число вопросов.")};
 }

@@ -44,6 +44,34 @@ public:
     };
     Q_ENUM(Kind)
 
+    // Why, within its kind: each factory below gives its own, so that a
+    // reader of an error tells its causes apart without reading its text.
+    enum class Cause {
+        NoFile,                  // no file of that name, in any case of its letters
+        SeveralCaseVariants,     // no exact name, but several that differ only in case
+        BrokenLink,              // a symbolic link to nothing
+        LinkLoop,                // symbolic links that lead round to themselves
+        FolderNotEnterable,      // the folder that should hold the file cannot be entered
+        NotReadable,             // the file's permissions forbid reading it
+        IsFolder,                // the name is a folder's
+        NotARegularFile,         // the name is a device, a pipe or a socket
+        CannotOpen,              // the system refused to open the file
+        CannotReadOn,            // a read failed after the file was opened
+        Changed,                 // the file changed while the test was read from it
+        EmptyFile,               // not even a title
+        MissingBlock,            // the file ended where a block should have begun
+        UnfinishedBlock,         // the file ended inside a block
+        NoAnswers,               // the file ended right after a question's text
+        LastAnswerEndsWithComma, // the file ended after an answer ended by a comma
+        TextAfterLastQuestion,   // a text after the last question, with no ending line
+        ScoreNotADigit,          // an answer's ending line has no digit after its marker
+        FifthAnswer,             // a question's fifth answer
+        TooManyQuestions,        // more questions than the counter holds
+        NoAnswerChosen,          // the main button confirmed no answer
+        TotalScoreOverflow,      // the total score left the counter's range
+    };
+    Q_ENUM(Cause)
+
     // Opening and reading the file. None of them quotes the system's own
     // (English) reason: each names its cause in the program's words.
     static TestError fileNotFound(const QString& path);
@@ -85,6 +113,7 @@ public:
     static TestError totalScoreOverflow(Location where);
 
     Kind kind() const { return m_kind; }
+    Cause cause() const { return m_cause; }
     const Location& location() const { return m_location; }
     const QString& explanation() const { return m_explanation; }
 
@@ -95,9 +124,10 @@ public:
     QString description() const;
 
 private:
-    TestError(Kind kind, Location location, QString explanation);
+    TestError(Kind kind, Cause cause, Location location, QString explanation);
 
     Kind m_kind;
+    Cause m_cause;
     Location m_location;
     QString m_explanation;
 };
