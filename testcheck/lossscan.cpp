@@ -48,9 +48,25 @@ bool endsFormula(QStringView word)
     return true;
 }
 
-// The word around the first run of "?" that stands between two letters or
-// right after a formula.
-std::optional<QString> wordWithLostCharacter(QStringView text)
+// Closing brackets and quotes, which may follow a question mark.
+bool isClosing(QChar c)
+{
+    return QStringView(u")]}»\"'”’").contains(c);
+}
+
+// A "?" that may stand for a lost character, and the word around it.
+struct Candidate {
+    QString word;
+    bool atLineEnd; // nothing but closing brackets, quotes and blanks follows it
+};
+
+// The first run of "?" in text that stands for a lost character rather than
+// a question mark: one between two letters or digits ("CH?OH", "5?3"), or
+// one right after a formula ("CH?") that ends no sentence, as one followed
+// by a capital Cyrillic letter does. One after a formula at the end of the
+// line is a question mark if its line ends its block, which only the next
+// line tells.
+std::optional<Candidate> lostCharacterIn(QStringView text)
 {
     for (qsizetype i = text.indexOf(u'?'); i >= 0; i = text.indexOf(u'?', i)) {
         qsizetype end = i;
@@ -59,20 +75,35 @@ std::optional<QString> wordWithLostCharacter(QStringView text)
         qsizetype from = i;
         while (from > 0 && isWordCharacter(text[from - 1]) && text[from - 1] != u'?')
             --from;
-        const bool betweenLetters =
-            i > 0 && end < text.size() && text[i - 1].isLetter() && text[end].isLetter();
+        const bool betweenWordCharacters = i > 0 && end < text.size() &&
+                                           text[i - 1].isLetterOrNumber() &&
+                                           text[end].isLetterOrNumber();
         const bool afterFormula = (end == text.size() || !text[end].isLetterOrNumber()) &&
                                   endsFormula(text.sliced(from, i - from));
-        if (betweenLetters || afterFormula) {
+        qsizetype next = end;
+        while (next < text.size() && (isClosing(text[next]) || isBlank(text[next].unicode())))
+            ++next;
+        const bool atLineEnd = next == text.size();
+        const bool beforeSentence =
+            !atLineEnd && text[next].isUpper() && text[next].script() == QChar::Script_Cyrillic;
+        if (betweenWordCharacters || (afterFormula && !beforeSentence)) {
             from = std::max(from, i - WordReach);
             qsizetype to = end;
             while (to < text.size() && to - end < WordReach && isWordCharacter(text[to]))
                 ++to;
-            return text.sliced(from, to - from).toString();
+            return Candidate{text.sliced(from, to - from).toString(),
+                             !betweenWordCharacters && atLineEnd};
         }
         i = end;
     }
     return std::nullopt;
+}
+
+// Whether a line ends the block of the text line before it: a dot line
+// ends every block, a comma line an answer.
+bool endsBlock(QStringView line)
+{
+    return line.startsWith(u'.') || line.startsWith(u',');
 }
 
 } // namespace
@@ -84,8 +115,20 @@ Losses findLosses(const QString& path, qsizetype kept)
     lines.open(path);
     Losses losses;
     bool droppedNonBlank = false;
+    // A "?" after a formula at the end of a line, until a line that is not
+    // blank tells whether the block ends there.
+    std::optional<LostCharacter> atLineEnd;
+    const auto keep = [&](LostCharacter lost) {
+        if (losses.questionMarkCount++ < kept)
+            losses.questionMarks << std::move(lost);
+    };
     while (lines.next()) {
         const QStringView line = lines.line();
+        if (atLineEnd && !isBlankOrCtrlZ(line)) {
+            if (!endsBlock(line))
+                keep(*std::move(atLineEnd));
+            atLineEnd.reset();
+        }
         if (losses.dropped) {
             droppedNonBlank = droppedNonBlank || !isBlankOrCtrlZ(line);
             ++losses.dropped->linesAfter;
@@ -101,11 +144,16 @@ Losses findLosses(const QString& path, qsizetype kept)
             losses.unassignedLines << lines.lineNumber();
         if (!eightBit && replacement && losses.replacementCount++ < kept)
             losses.replacementLines << lines.lineNumber();
-        if (std::optional<QString> word = wordWithLostCharacter(read)) {
-            if (losses.questionMarkCount++ < kept)
-                losses.questionMarks << LostCharacter{lines.lineNumber(), *word};
+        if (std::optional<Candidate> found = lostCharacterIn(read)) {
+            LostCharacter lost{lines.lineNumber(), std::move(found->word)};
+            // The title is a block of one line; a Ctrl-Z ends the last.
+            if (!found->atLineEnd)
+                keep(std::move(lost));
+            else if (lines.lineNumber() > 1 && ctrlZ < 0)
+                atLineEnd = std::move(lost);
         }
         if (ctrlZ >= 0) {
+            atLineEnd.reset(); // the reader's file ends here, and so does its block
             const bool restOfLine = !isBlankOrCtrlZ(line.sliced(ctrlZ + 1));
             losses.dropped = DroppedText{.line = lines.lineNumber(), .restOfLine = restOfLine};
             droppedNonBlank = restOfLine;

@@ -32,10 +32,11 @@ struct Losses {
 // Reads a test file's lines once more, as the reader splits and decodes
 // them but reading on past a Ctrl-Z, for what reading loses without a word:
 // bytes the file's encoding lacks (shown as U+FFFD), a U+FFFD that the file
-// holds itself (an earlier lossy save left it), a "?" between two
-// letters or right after a chemical formula (what saving in Windows-1251
+// holds itself (an earlier lossy save left it), a "?" between two letters
+// or digits or right after a chemical formula (what saving in Windows-1251
 // makes of a character the code page lacks; it matters only where the
-// reader took the file for Windows-1251 or plain ASCII), and text after a
+// reader took the file for Windows-1251 or plain ASCII) but for one that
+// ends a sentence or its block, and text after a
 // Ctrl-Z. Of each kind it keeps the lines of the first kept and counts the
 // rest. It holds one line at a time and does not check structure. Throws
 // what opening or reading the file throws.

@@ -77,6 +77,8 @@ private slots:
     void findsWhereProgramsStop();
     void silentLosses_data();
     void silentLosses();
+    void samplesCheckClean_data();
+    void samplesCheckClean();
     void printsTitleAsRead_data();
     void printsTitleAsRead();
     void errorReportsWhole_data();
@@ -370,16 +372,48 @@ void TestCheckTest::silentLosses_data()
         << test1251 + "q\r\n.\r\n?a a?b\r\n.1\r\n"
         << 0 << QStringList{"5|ответ 1 вопроса 1: «a?b»"};
     QTest::newRow("\"?\" right after a formula: a lost subscript")
-        << test1251 + "\xCC\xE5\xF2\xE0\xED CH?\r\n.\r\na\r\n.1\r\n"
+        << test1251 + "\xCC\xE5\xF2\xE0\xED CH? \xE3\xEE\xF0\xE8\xF2\r\n.\r\na\r\n.1\r\n"
         << 0 << QStringList{"3|текст вопроса 1: «CH?»"};
+    QTest::newRow("\"?\" after a formula at the end of a line inside its block")
+        << test1251 + "\xCC\xE5\xF2\xE0\xED CH?\r\n\xE3\xEE\xF0\xE8\xF2\r\n.\r\na\r\n.1\r\n"
+        << 0 << QStringList{"3|текст вопроса 1: «CH?»"};
+    QTest::newRow("\"?\" between letters inside a word ending a question: a lost character")
+        << test1251 + "C?H?\r\n.\r\na\r\n.1\r\n"
+        << 0 << QStringList{"3|текст вопроса 1: «C?H?»"};
+    QTest::newRow("\"?\" between two digits") << test1251 + "q\r\n.\r\n5?3\r\n.1\r\n"
+                                              << 0 << QStringList{"5|ответ 1 вопроса 1: «5?3»"};
+    // A "?" that ends a block, or a sentence, is a question mark whatever
+    // stands before it.
+    QTest::newRow("a question ending in a formula and \"?\", as in the alcohols sample")
+        << test1251 + "\xCA\xE0\xEA \xED\xE0\xE7\xFB\xE2\xE0\xE5\xF2\xF1\xFF "
+                      "\xF1\xEF\xE8\xF0\xF2 CH3\x96"
+                      "CH2\x96"
+                      "OH?\r\n.\r\na\r\n.1\r\n"
+        << 0 << QStringList{};
+    QTest::newRow("\"?\" after a formula ending a question, blank lines before its dot line")
+        << test1251 + "\xD7\xF2\xEE \xF2\xE0\xEA\xEE\xE5 H2O? \r\n\r\n.\r\na\r\n.1\r\n"
+        << 0 << QStringList{};
+    QTest::newRow("\"?\" after a letter ending an answer, and the introduction")
+        << QByteArray("\xD2\r\n\xD7\xE5\xEC\xF3 \xF0\xE0\xE2\xE5\xED X?\r\n.\r\nq\r\n."
+                      "\r\nCH?\r\n,1\r\nHCl?\r\n.0\r\n")
+        << 0 << QStringList{};
+    QTest::newRow("\"?\" after a formula before a closing bracket or quote, ending its block")
+        << test1251 + "q (H2O?)\r\n.\r\n\xAB\xCA\xE8\xF1\xEB\xEE\xF2\xE0 HCl?\xBB\r\n.1\r\n"
+        << 0 << QStringList{};
+    QTest::newRow("\"?\" after a formula ending a sentence inside its line")
+        << test1251 + "\xCA\xE8\xF1\xEB\xEE\xF2\xE0 \xEB\xE8 HCl? \xC4\xE0.\r\n.\r\na\r\n.1\r\n"
+        << 0 << QStringList{};
+    QTest::newRow("\"?\" after a formula ending the title")
+        << QByteArray("\xD7\xF2\xEE \xF2\xE0\xEA\xEE\xE5 H2O?\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") << 0
+        << QStringList{};
     QTest::newRow("\"??\" right after a formula with digits, before a comma")
         << test1251 + "q\r\n.\r\nH2SO??, NaCl\r\n.1\r\n"
         << 0 << QStringList{"5|ответ 1 вопроса 1: «H2SO??»"};
     QTest::newRow("\"?\" after a word that is no formula")
         << test1251 + "Why? Is it so? Or Hello? Ok\r\n.\r\na\r\n.1\r\n"
         << 0 << QStringList{};
-    QTest::newRow("\"?\" not between two letters")
-        << test1251 + "Why? Yes\r\n?x x? 5?3 a ?b\r\n.\r\na\r\n.1\r\n"
+    QTest::newRow("\"?\" not between two letters or digits")
+        << test1251 + "Why? Yes\r\n?x x? 5? a ?b\r\n.\r\na\r\n.1\r\n"
         << 0 << QStringList{};
     QTest::newRow("\"?\" between letters in a UTF-8 file is meant")
         << QByteArray("Тест\r\n.\r\nCH?OH\r\n.\r\na\r\n.1\r\n") << 0 << QStringList{};
@@ -435,6 +469,25 @@ void TestCheckTest::silentLosses()
         QVERIFY2(found[i].startsWith(line), qPrintable(found[i]));
         QVERIFY2(found[i].contains(warnings[i].section(u'|', 1)), qPrintable(found[i]));
     }
+}
+
+void TestCheckTest::samplesCheckClean_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir examples(QStringLiteral(EXAMPLES_DIR));
+    const QStringList topics = examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(!topics.isEmpty());
+    for (const QString& topic : topics)
+        QTest::newRow(qPrintable(topic)) << examples.filePath(topic + u"/test.txt"_qs);
+}
+
+// The samples a teacher copies are what testcheck finds nothing in.
+void TestCheckTest::samplesCheckClean()
+{
+    QFETCH(QString, path);
+    const PrintedReport printed =
+        printReport(checkTest(path, QStringLiteral("test.txt")), OutputMode::Brief);
+    QCOMPARE(printed.out, QString());
 }
 
 void TestCheckTest::printsTitleAsRead_data()
