@@ -79,7 +79,8 @@ private:
     void checkQuestion(const QuestionText& question, QuestionReader& questions);
     void notePart(const Part& part);
     void warn(int line, const QString& text);
-    void warnOfAnswerEnding(int line, const QString& textName);
+    void warnOfAnswerEnding(int line, const QString& textName, const QString& ends);
+    void warnOfMisplacedMarker(const QString& blockName);
     void error(const TestError& error);
 
     QString m_path;
@@ -114,7 +115,7 @@ CheckReport Checker::run()
             stop.kind() == TestError::Kind::FileChanged)
             return unreadablePath(m_report.shownName, stop.explanation());
         error(stop);
-        m_report.stopped = true;
+        m_report.stoppedBy = stop.cause();
     }
     const TestReader::Encoding encoding = m_reader.encoding();
     m_reader.close();
@@ -181,7 +182,9 @@ void Checker::read()
     notePart({1, Part::Kind::Title});
     m_reader.readIntro();
     notePart({m_reader.lineNumber(), Part::Kind::Intro});
-    warnOfAnswerEnding(m_reader.answerEndingInText(), QStringLiteral("вступления"));
+    warnOfAnswerEnding(m_reader.answerEndingInText(), QStringLiteral("вступления"),
+                       QStringLiteral("вступление"));
+    warnOfMisplacedMarker(QStringLiteral("вступления"));
     QuestionReader questions(m_reader);
     while (const std::optional<QuestionText> question = questions.nextQuestion())
         checkQuestion(*question, questions);
@@ -213,7 +216,10 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
     }
     const QString questionName = QStringLiteral("вопроса ") + QString::number(number);
     notePart({question.endingLine, Part::Kind::QuestionText, number});
-    warnOfAnswerEnding(question.answerEndingInText, QStringLiteral("текста ") + questionName);
+    warnOfAnswerEnding(question.answerEndingInText, QStringLiteral("текста ") + questionName,
+                       number == 1 ? QStringLiteral("текст вопроса (или вступление)")
+                                   : QStringLiteral("текст вопроса"));
+    warnOfMisplacedMarker(QStringLiteral("текста ") + questionName);
 
     int answers = 0;
     int bestScore = 0;
@@ -226,6 +232,8 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
         answers = read->number;
         const Location& ending = read->ending;
         notePart({ending.lineNumber, Part::Kind::Answer, number, answers});
+        warnOfMisplacedMarker(QStringLiteral("ответа ") + QString::number(answers) + u' ' +
+                              questionName);
         std::optional<qint16> score;
         try {
             score = takeAnswer(*read);
@@ -298,14 +306,28 @@ void Checker::warn(int line, const QString& text)
 }
 
 // A text that holds a line like an answer's ending has most likely taken in
-// answers: the dot line that should end it is missing above that line.
-void Checker::warnOfAnswerEnding(int line, const QString& textName)
+// answers: the dot line that should end it (what ends) is missing above
+// that line.
+void Checker::warnOfAnswerEnding(int line, const QString& textName, const QString& ends)
 {
     if (line > 0)
         warn(line, QStringLiteral("строка похожа на конец ответа («,» и цифра), но стоит внутри ") +
                        textName +
                        QStringLiteral(": похоже, выше пропущена строка с точкой, которой "
-                                      "кончается текст вопроса (или вступление)."));
+                                      "кончается ") +
+                       ends + u'.');
+}
+
+// A marker after blanks makes its line a text line of the block read last.
+void Checker::warnOfMisplacedMarker(const QString& blockName)
+{
+    const SlipLine& line = m_reader.misplacedMarker();
+    if (line)
+        warn(line.number, QStringLiteral("строка начинается с пробела или табуляции, а за ними — "
+                                         "знак конца блока: программа читает её как часть ") +
+                              blockName +
+                              QStringLiteral(". Знак «.» или «,» должен стоять в строке "
+                                             "первым: удалите пробелы перед ним."));
 }
 
 void Checker::error(const TestError& error)

@@ -42,13 +42,13 @@ struct TestSummary {
 // What checking one file found. It holds the findings, not their wording on
 // a terminal: the output decides that.
 struct CheckReport {
-    QString shownName;                  // the file as the command line names it
-    std::optional<QString> pathProblem; // why there is no test file to read
-    bool fileAbsent = false;            // no file of that name, in any case of its letters
-    std::optional<TestSummary> summary; // when the file was read to its end
-    QList<TestError> errors;            // the first KeptFindings, in the order found
-    long long errorCount = 0;           // all of them
-    bool stopped = false;               // the last error leaves nothing to read past it
+    QString shownName;                         // the file as the command line names it
+    std::optional<QString> pathProblem;        // why there is no test file to read
+    bool fileAbsent = false;                   // no file of that name, in any case of its letters
+    std::optional<TestSummary> summary;        // when the file was read to its end
+    QList<TestError> errors;                   // the first KeptFindings, in the order found
+    long long errorCount = 0;                  // all of them
+    std::optional<TestError::Cause> stoppedBy; // the last error leaves nothing to read past it
     QList<Warning> warnings;    // by line, the first KeptFindings, then those about the file
     long long warningCount = 0; // all of them
 

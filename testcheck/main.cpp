@@ -74,10 +74,10 @@ int check(int argc, char* argv[])
     Totals totals;
     for (const QString& path : paths) {
         const CheckReport report = checkArgument(path);
-        const PrintedReport printed = printReport(report, mode);
-        print(stdout, printed.out);
-        std::fflush(stdout);
-        print(stderr, printed.err);
+        for (const auto& [stream, text] : printReport(report, mode).pieces) {
+            print(stream == Stream::Out ? stdout : stderr, text);
+            std::fflush(stream == Stream::Out ? stdout : stderr);
+        }
         status = std::max(status, report.exitStatus());
         totals.add(report);
     }

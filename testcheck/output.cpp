@@ -117,42 +117,63 @@ QString notShownText(const CheckReport& report)
 PrintedReport printReport(const CheckReport& report, OutputMode mode)
 {
     PrintedReport printed;
+    const bool brief = mode == OutputMode::Brief;
+    const Stream errors = brief ? Stream::Out : Stream::Err;
     if (report.pathProblem) {
-        QString& stream = mode == OutputMode::Brief ? printed.out : printed.err;
-        stream += findingLine(report.shownName, 0, Severity::Error, *report.pathProblem);
+        printed.add(errors, findingLine(report.shownName, 0, Severity::Error, *report.pathProblem));
         return printed;
     }
 
-    if (mode == OutputMode::Brief) {
-        // One list in file order; a finding about the file as a whole goes last.
-        QList<std::pair<int, QString>> lines;
-        for (const TestError& error : report.errors)
-            lines.append({error.location().lineNumber, errorLines(report, error)});
-        for (const Warning& warning : report.warnings)
-            lines.append({warning.line, findingLine(report.shownName, warning.line,
-                                                    Severity::Warning, warning.text)});
-        std::ranges::stable_sort(lines, {}, [](const std::pair<int, QString>& found) {
-            return found.first > 0 ? found.first : std::numeric_limits<int>::max();
-        });
-        for (const auto& [line, text] : lines)
-            printed.out += text;
-        printed.out += notShownText(report);
-        return printed;
+    if (!brief) {
+        printed.add(Stream::Out, QStringLiteral("Файл: ") + visibleText(report.shownName) + u'\n');
+        if (report.summary)
+            printed.add(Stream::Out, summaryText(*report.summary));
     }
-
-    printed.out += QStringLiteral("Файл: ") + visibleText(report.shownName) + u'\n';
-    if (report.summary)
-        printed.out += summaryText(*report.summary);
-    for (const Warning& warning : report.warnings)
-        printed.out += findingLine(report.shownName, warning.line, Severity::Warning, warning.text);
-    printed.out += notShownText(report);
+    // One list in line order; a finding about the file as a whole goes last.
+    struct Finding {
+        int line;
+        Stream stream;
+        QString text;
+    };
+    QList<Finding> findings;
     for (const TestError& error : report.errors)
-        printed.err += errorLines(report, error);
-    if (report.stopped)
-        printed.err += QStringLiteral("Проверка остановлена на этой ошибке. Исправьте её и "
-                                      "запустите testcheck снова: дальше могут быть другие "
-                                      "ошибки.\n");
+        findings.append({error.location().lineNumber, errors, errorLines(report, error)});
+    for (const Warning& warning : report.warnings)
+        findings.append(
+            {warning.line, Stream::Out,
+             findingLine(report.shownName, warning.line, Severity::Warning, warning.text)});
+    std::ranges::stable_sort(findings, {}, [](const Finding& found) {
+        return found.line > 0 ? found.line : std::numeric_limits<int>::max();
+    });
+    for (const Finding& found : findings)
+        printed.add(found.stream, found.text);
+    printed.add(Stream::Out, notShownText(report));
+    if (report.stoppedBy && !brief && *report.stoppedBy != TestError::Cause::EmptyFile &&
+        *report.stoppedBy != TestError::Cause::MissingBlock)
+        printed.add(errors, QStringLiteral("Проверка остановлена на этой ошибке. Исправьте её и "
+                                           "запустите testcheck снова: после исправления могут "
+                                           "найтись и другие ошибки.\n"));
     return printed;
+}
+
+void PrintedReport::add(Stream stream, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (!pieces.isEmpty() && pieces.back().first == stream)
+        pieces.back().second += text;
+    else
+        pieces.append({stream, text});
+}
+
+QString PrintedReport::of(Stream stream) const
+{
+    QString text;
+    for (const auto& [to, piece] : pieces) {
+        if (to == stream)
+            text += piece;
+    }
+    return text;
 }
 
 void Totals::add(const CheckReport& report)

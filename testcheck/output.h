@@ -8,19 +8,27 @@
 // at the end, the counts).
 enum class OutputMode { Full, Brief };
 
-// A report as printed: what goes to standard output and to standard error.
+enum class Stream { Out, Err };
+
+// A report as printed: its pieces in the order they are printed, each to
+// standard output or standard error.
 struct PrintedReport {
-    QString out;
-    QString err;
+    QList<std::pair<Stream, QString>> pieces;
+
+    void add(Stream stream, const QString& text);
+    // All that goes to one stream.
+    QString out() const { return of(Stream::Out); }
+    QString err() const { return of(Stream::Err); }
+    QString of(Stream stream) const;
 };
 
 // The report in the chosen mode. Every finding is printed once, as one line
 // that editors and CI jump from, "FILE:LINE: ошибка: …" or
 // "FILE:LINE: предупреждение: …" (without ":LINE" for the file as a whole);
 // an error is followed by the line it quotes, indented. The full mode prints
-// a summary of a file read to its end, then the findings: warnings on
-// standard output and errors on standard error; the brief mode prints the
-// findings alone, all on standard output. Text from the file is printed as
+// a summary of a file read to its end, then the findings in line order:
+// warnings on standard output and errors on standard error; the brief mode
+// prints the findings alone, all on standard output. Text from the file is printed as
 // read, made visible as visibleText does; nothing is substituted in it.
 PrintedReport printReport(const CheckReport& report, OutputMode mode);
 

@@ -27,9 +27,12 @@ inline constexpr int MaxTotalScore = std::numeric_limits<qint16>::max();
 // question and the lines it stands on.
 struct QuestionAnswer {
     Answer answer;
-    int number = 0;         // 1 for a question's first; above MaxAnswers in a faulty file
-    Location ending;        // its ending line, quoted
-    int previousEnding = 0; // the ending line of the answer before it; 0 for the first
+    int number = 0;  // 1 for a question's first; above MaxAnswers in a faulty file
+    Location ending; // its ending line, quoted
+    // Its question's number and its text's comma line, the answer's own
+    // marker after blanks, and the ending line of the answer before it in
+    // the question (0 for the first).
+    Clues clues;
 };
 
 // Takes an answer as a run stores it and returns its score. A fifth answer

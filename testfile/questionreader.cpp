@@ -13,6 +13,7 @@ QuestionText QuestionReader::readText()
     question.number = ++m_questions;
     question.startLine = m_reader.lineNumber() + 1;
     m_answers = 0;
+    m_previousQuestionEnding = m_lastEnding;
     m_lastEnding = 0;
     m_inAnswers = false;
     try {
@@ -20,13 +21,21 @@ QuestionText QuestionReader::readText()
     } catch (const TestError& error) {
         // Before a later question, only a text can have been there.
         if (error.kind() == TestError::Kind::InputPastEnd && question.number > 1)
-            throw TestError::textAfterLastQuestion(error.location());
+            throw TestError::textAfterLastQuestion(error.location(),
+                                                   {.question = question.number,
+                                                    .commaInText = m_reader.commaLineInText(),
+                                                    .misplaced = m_reader.misplacedMarker(),
+                                                    .previousEnding = m_previousQuestionEnding});
         throw;
     }
     question.endingLine = m_reader.lineNumber();
     question.answerEndingInText = m_reader.answerEndingInText();
-    m_questionStart =
-        m_reader.blockTextStart() > 0 ? m_reader.blockTextStart() : question.endingLine;
+    m_questionStart = m_reader.blockTextStart() > 0
+                          ? quoteLine(m_reader.path(), m_reader.blockTextStart(),
+                                      m_reader.blockTextStartLine(question.text))
+                          : m_reader.location();
+    m_commaInText = m_reader.commaLineInText();
+    m_misplacedInText = m_reader.misplacedMarker();
     m_inAnswers = true;
     return question;
 }
@@ -43,12 +52,19 @@ std::optional<QuestionAnswer> QuestionReader::nextAnswer()
         if (error.kind() != TestError::Kind::InputPastEnd || m_reader.blockTextStart() > 0)
             throw;
         if (m_answers == 0)
-            throw TestError::noAnswers({m_reader.path(), m_questionStart, {}});
+            throw TestError::noAnswers(m_questionStart,
+                                       {.question = m_questions,
+                                        .commaInText = m_commaInText,
+                                        .misplaced = m_misplacedInText,
+                                        .previousEnding = m_previousQuestionEnding});
         throw TestError::lastAnswerEndsWithComma(m_lastEndingLocation);
     }
     read.number = ++m_answers;
     read.ending = m_reader.location();
-    read.previousEnding = m_lastEnding;
+    read.clues = {.question = m_questions,
+                  .commaInText = m_commaInText,
+                  .misplaced = m_reader.misplacedMarker(),
+                  .previousEnding = m_lastEnding};
     m_lastEnding = read.ending.lineNumber;
     m_lastEndingLocation = read.ending;
     m_inAnswers = !read.answer.last;

@@ -54,9 +54,12 @@ public:
 private:
     TestReader& m_reader;
     int m_questions = 0;
-    int m_answers = 0;       // of the question being read
-    int m_questionStart = 0; // its text's first line that is not blank
-    int m_lastEnding = 0;    // the ending line of its answer read last
+    int m_answers = 0;                // of the question being read
+    Location m_questionStart;         // its text's first line that is not blank, quoted
+    int m_lastEnding = 0;             // the ending line of its answer read last
+    int m_previousQuestionEnding = 0; // that of the question before
     Location m_lastEndingLocation;
+    SlipLine m_commaInText; // in its text
+    SlipLine m_misplacedInText;
     bool m_inAnswers = false; // its last answer is still to come
 };

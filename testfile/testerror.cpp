@@ -43,6 +43,37 @@ BlockNames namesOf(BlockKind kind)
     return {};
 }
 
+// A marker after blanks: which line, and what to do.
+QString misplacedText(const SlipLine& line)
+{
+    qsizetype marker = 0;
+    while (marker < line.opening.size() && isBlank(line.opening[marker].unicode()))
+        ++marker;
+    const QString blank = line.opening.startsWith(u'\t') ? QStringLiteral("знак табуляции")
+                                                         : QStringLiteral("пробел");
+    return QStringLiteral("Похоже, причина в строке %1 («%2»): перед «%3» стоит %4, и программа "
+                          "читает эту строку как текст, а не как строку окончания. Знак «%3» "
+                          "должен стоять в строке первым: удалите %4 перед ним.")
+        .arg(QString::number(line.number), visibleText(line.opening),
+             QString(line.opening.sliced(marker).first(1)), blank);
+}
+
+// A comma line inside a question's text: what it says of the dot line.
+QString commaInTextText(const SlipLine& line, int question)
+{
+    return QStringLiteral("строка %1 («%2») похожа на конец ответа, но читается как текст "
+                          "вопроса %3")
+        .arg(QString::number(line.number), visibleText(line.opening), QString::number(question));
+}
+
+// Where the dot line that ends a question's text may be missing: for the
+// first question, the introduction's may be missing instead.
+QString missingDotAfter(int question)
+{
+    return question == 1 ? QStringLiteral("после текста вопроса 1 (или после вступления)")
+                         : QStringLiteral("после текста вопроса ") + QString::number(question);
+}
+
 // The file ended inside a block, or where the block should have begun.
 QString unfinishedText(BlockKind kind, bool started)
 {
@@ -192,18 +223,50 @@ TestError TestError::emptyFile(const QString& path)
                            "вступление и вопросы.")};
 }
 
-TestError TestError::unfinishedBlock(BlockKind kind, bool started, Location where)
+TestError TestError::unfinishedBlock(BlockKind kind, bool started, Location where,
+                                     const SlipLine& misplaced)
 {
+    QString explanation = unfinishedText(kind, started);
+    if (misplaced)
+        explanation += u' ' + misplacedText(misplaced);
     return {Kind::InputPastEnd, started ? Cause::UnfinishedBlock : Cause::MissingBlock,
-            std::move(where), unfinishedText(kind, started)};
+            std::move(where), std::move(explanation)};
 }
 
-TestError TestError::noAnswers(Location questionStart)
+TestError TestError::noAnswers(Location questionStart, const Clues& clues)
 {
-    return {Kind::InputPastEnd, Cause::NoAnswers, std::move(questionStart),
-            QStringLiteral("У вопроса, который начинается в этой строке, нет ни одного ответа: "
-                           "файл заканчивается после строки с точкой, которой кончается его текст. "
-                           "Если это лишние строки в конце файла, удалите их.")};
+    const QString noAnswer =
+        QStringLiteral("У вопроса, который начинается в этой строке, нет ни одного ответа");
+    QString explanation;
+    if (clues.misplaced) {
+        explanation = noAnswer + QStringLiteral(": его текст не закончился там, где задумано. ") +
+                      misplacedText(clues.misplaced);
+    } else if (clues.commaInText) {
+        explanation = noAnswer + QStringLiteral(": похоже, ") + missingDotAfter(clues.question) +
+                      QStringLiteral(" пропущена строка с точкой, потому что ") +
+                      commaInTextText(clues.commaInText, clues.question) +
+                      QStringLiteral(". Вставьте строку с точкой там, где кончается текст "
+                                     "вопроса.");
+        if (clues.previousEnding > 0)
+            explanation += QStringLiteral(" Или, если ниже — ещё ответы вопроса %1, начните "
+                                          "строку %2, которой кончается ответ перед ними, с "
+                                          "запятой вместо точки.")
+                               .arg(clues.question - 1)
+                               .arg(clues.previousEnding);
+    } else {
+        explanation = noAnswer + QStringLiteral(": файл кончается сразу после строки с точкой, "
+                                                "которой кончается его текст.");
+        if (clues.previousEnding > 0)
+            explanation += QStringLiteral(" Если это ещё ответы вопроса %1, начните строку %2, "
+                                          "которой кончается ответ перед ними, с запятой вместо "
+                                          "точки; если это лишние строки в конце файла, удалите "
+                                          "их.")
+                               .arg(clues.question - 1)
+                               .arg(clues.previousEnding);
+        else
+            explanation += QStringLiteral(" Допишите после неё ответы вопроса.");
+    }
+    return {Kind::InputPastEnd, Cause::NoAnswers, std::move(questionStart), std::move(explanation)};
 }
 
 TestError TestError::lastAnswerEndsWithComma(Location ending)
@@ -215,18 +278,32 @@ TestError TestError::lastAnswerEndsWithComma(Location ending)
                            "начинаться с точки, например «.0».")};
 }
 
-TestError TestError::textAfterLastQuestion(Location where)
+TestError TestError::textAfterLastQuestion(Location where, const Clues& clues)
 {
+    QString explanation = unfinishedText(BlockKind::QuestionText, true);
+    if (clues.misplaced) {
+        explanation += u' ' + misplacedText(clues.misplaced);
+    } else if (clues.commaInText && clues.previousEnding > 0) {
+        explanation +=
+            QStringLiteral(" Похоже, это ещё ответы вопроса %1: строка %2 («%3») "
+                           "похожа на конец ответа, и тогда строка %4, которой "
+                           "кончается ответ перед ними, должна начинаться с запятой, "
+                           "а не с точки. Если вопросов больше нет, удалите эти "
+                           "строки.")
+                .arg(QString::number(clues.question - 1), QString::number(clues.commaInText.number),
+                     visibleText(clues.commaInText.opening), QString::number(clues.previousEnding));
+    } else {
+        explanation += QStringLiteral(" Если вопросов больше нет, удалите эту строку: после "
+                                      "последнего ответа ничего не должно быть.");
+    }
     return {Kind::InputPastEnd, Cause::TextAfterLastQuestion, std::move(where),
-            unfinishedText(BlockKind::QuestionText, true) +
-                QStringLiteral(" Если вопросов больше нет, удалите эту строку: после "
-                               "последнего ответа ничего не должно быть.")};
+            std::move(explanation)};
 }
 
 namespace {
 
 // What stands where the score's digit should, when it is not one.
-QString scoreProblem(const std::optional<QString>& line)
+QString scoreProblem(const std::optional<QString>& line, const Clues& clues)
 {
     const QString expected = QStringLiteral("Сразу после «,» или «.», которой кончается ответ, "
                                             "должна стоять цифра балла от 0 до 9, например «,1» "
@@ -234,12 +311,26 @@ QString scoreProblem(const std::optional<QString>& line)
     if (!line)
         return expected;
     if (line->size() < 2) {
-        if (line->startsWith(u'.'))
-            return expected + QStringLiteral(" Если этой точкой должен был кончаться текст "
-                                             "вопроса, выше пропущена строка с точкой после "
-                                             "вопроса, или последний ответ предыдущего вопроса "
-                                             "кончается запятой, а не точкой.");
-        return expected;
+        if (!line->startsWith(u'.'))
+            return expected;
+        if (clues.misplaced)
+            return expected + u' ' + misplacedText(clues.misplaced);
+        if (clues.previousEnding > 0)
+            return expected + QStringLiteral(" Похоже, эта точка кончает текст следующего "
+                                             "вопроса, а последний ответ вопроса %1 кончается в "
+                                             "строке %2: эта строка должна начинаться с точки, "
+                                             "а не с запятой.")
+                                  .arg(clues.question)
+                                  .arg(clues.previousEnding);
+        if (clues.commaInText)
+            return expected + QStringLiteral(" Похоже, ") + missingDotAfter(clues.question) +
+                   QStringLiteral(" пропущена строка с точкой: ") +
+                   commaInTextText(clues.commaInText, clues.question) +
+                   QStringLiteral(", а эта точка кончает его первый ответ.");
+        return expected + QStringLiteral(" Если этой точкой должен был кончаться текст "
+                                         "вопроса, выше пропущена строка с точкой после "
+                                         "вопроса, или последний ответ предыдущего вопроса "
+                                         "кончается запятой, а не точкой.");
     }
     const QChar second = line->at(1);
     if (second == u' ' || second == u'\t') {
@@ -269,19 +360,20 @@ QString scoreProblem(const std::optional<QString>& line)
 
 } // namespace
 
-TestError TestError::scoreNotADigit(Location ending)
+TestError TestError::scoreNotADigit(Location ending, const Clues& clues)
 {
-    QString problem = scoreProblem(ending.line);
+    QString problem = scoreProblem(ending.line, clues);
     return {Kind::TypeMismatch, Cause::ScoreNotADigit, std::move(ending), std::move(problem)};
 }
 
-TestError TestError::fifthAnswer(Location ending, int fourthEnding)
+TestError TestError::fifthAnswer(Location ending, int question, int fourthEnding)
 {
     return {Kind::SubscriptOutOfRange, Cause::FifthAnswer, std::move(ending),
-            QStringLiteral("Это пятый ответ вопроса, а можно не больше четырёх. Уберите лишние; "
-                           "последний закончите строкой с точкой, например «.0». Четвёртый "
-                           "ответ кончается в строке %1: если ответов было четыре, эта строка "
-                           "должна начинаться с точки.")
+            QStringLiteral("Это пятый ответ вопроса %1, а можно не больше четырёх. Уберите "
+                           "лишние; последний закончите строкой с точкой, например «.0». "
+                           "Четвёртый ответ кончается в строке %2: если ответов было четыре, "
+                           "эта строка должна начинаться с точки.")
+                .arg(question)
                 .arg(fourthEnding)};
 }
 

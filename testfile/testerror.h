@@ -25,6 +25,24 @@ inline constexpr qsizetype QuotedLength = 200;
 // The location of a line the reader has read, quoting that line's opening.
 Location quoteLine(const QString& path, int lineNumber, QStringView line);
 
+// A text line that was most likely meant to end its block: one that begins
+// with a comma inside an introduction or a question's text, or one whose
+// marker stands after blanks (" ."), which makes it a text line.
+struct SlipLine {
+    int number = 0;  // 0: none
+    QString opening; // the line up to the character after its marker
+    explicit operator bool() const { return number > 0; }
+};
+
+// What the reading of a question saw that may be the slip behind an error
+// found later, where the file's structure went wrong earlier.
+struct Clues {
+    int question = 0;       // the question being read; 0 before the first
+    SlipLine commaInText;   // the question's text: its first line that begins with a comma
+    SlipLine misplaced;     // the block the error is about: its first marker after blanks
+    int previousEnding = 0; // the ending line of the answer read before; 0: none
+};
+
 // The one error type of the system. Every error is fatal: it is raised where
 // the fault is found and reported once, by the window layer, which then ends
 // the program. Each error is made by one of the factories below, which hold
@@ -93,21 +111,24 @@ public:
     static TestError emptyFile(const QString& path);
     // A block the file ended in: started is false when not one of its lines
     // was there, and then where is the line the block should have begun on.
-    static TestError unfinishedBlock(BlockKind kind, bool started, Location where);
+    static TestError unfinishedBlock(BlockKind kind, bool started, Location where,
+                                     const SlipLine& misplaced = {});
 
     // What the file's ending leaves out of a question, where the reading of
     // the questions knows more than a block: a question with no answer at
     // all; a last answer whose ending line (ending) begins with a comma; a
-    // text after the last question, where it starts.
-    static TestError noAnswers(Location questionStart);
+    // text after the last question, where it starts. Each names the likely
+    // slip that the clues show.
+    static TestError noAnswers(Location questionStart, const Clues& clues);
     static TestError lastAnswerEndsWithComma(Location ending);
-    static TestError textAfterLastQuestion(Location where);
+    static TestError textAfterLastQuestion(Location where, const Clues& clues);
 
     // Taking a test's answers, as the programs and the checker report them.
-    // The score's explanation names what stands in the digit's place.
-    static TestError scoreNotADigit(Location ending);
-    // fourthEnding: the line that ends the fourth answer.
-    static TestError fifthAnswer(Location ending, int fourthEnding);
+    // The score's explanation names what stands in the digit's place, and
+    // for a bare "." the likely slip that the clues show.
+    static TestError scoreNotADigit(Location ending, const Clues& clues = {});
+    // fourthEnding: the line that ends the fourth answer of the question.
+    static TestError fifthAnswer(Location ending, int question, int fourthEnding);
     static TestError tooManyQuestions(Location questionStart);
     static TestError noAnswerChosen(Location where);
     static TestError totalScoreOverflow(Location where);

@@ -2,6 +2,8 @@
 
 #include "characters.h"
 
+#include <algorithm>
+
 TestReader::TestReader(qsizetype blockSize)
     : m_lines(blockSize)
 {
@@ -55,15 +57,26 @@ QString TestReader::readBlock(const BlockRule& rule)
     int& textStart = m_textStart;
     textStart = 0;
     m_answerEndingInText = 0;
+    m_commaLineInText = {};
+    m_misplacedMarker = {};
     QString text;
     while (readLine()) {
         if (lineBuffer.startsWith(u'.') || (rule.endsAtComma && lineBuffer.startsWith(u',')))
             return text;
-        if (textStart == 0 && !isBlankText(lineBuffer))
+        if (textStart == 0 && !isBlankText(lineBuffer)) {
             textStart = m_lines.lineNumber();
-        if (m_answerEndingInText == 0 && lineBuffer.size() > 1 && lineBuffer[0] == u',' &&
-            isScoreDigit(lineBuffer[1]))
-            m_answerEndingInText = m_lines.lineNumber();
+            m_textStartOffset = text.size();
+            m_textStartLength = lineBuffer.size();
+        }
+        if (!m_commaLineInText && lineBuffer.startsWith(u',')) {
+            m_commaLineInText = {
+                m_lines.lineNumber(),
+                lineBuffer.first(std::min<qsizetype>(2, lineBuffer.size())).toString()};
+            if (lineBuffer.size() > 1 && isScoreDigit(lineBuffer[1]))
+                m_answerEndingInText = m_lines.lineNumber();
+        }
+        if (!m_misplacedMarker && !lineBuffer.isEmpty() && isBlank(lineBuffer[0].unicode()))
+            noteMisplacedMarker(rule);
         if (text.isEmpty()) {
             text = m_lines.takeLine(rule.joiner); // most blocks are one line: one allocation
             lineBuffer = m_lines.line();
@@ -73,8 +86,26 @@ QString TestReader::readBlock(const BlockRule& rule)
         }
     }
     const bool started = m_lines.lineNumber() >= blockStart;
-    throw TestError::unfinishedBlock(rule.kind, started,
-                                     {m_lines.path(), textStart > 0 ? textStart : blockStart, {}});
+    throw TestError::unfinishedBlock(
+        rule.kind, started,
+        textStart > 0 ? quoteLine(m_lines.path(), textStart, blockTextStartLine(text))
+                      : Location{m_lines.path(), blockStart, {}},
+        m_misplacedMarker);
+}
+
+// A text line that begins with blanks: a marker after them was most likely
+// meant to end the block.
+void TestReader::noteMisplacedMarker(const BlockRule& rule)
+{
+    qsizetype marker = 0;
+    while (marker < lineBuffer.size() && isBlank(lineBuffer[marker].unicode()))
+        ++marker;
+    if (marker == lineBuffer.size())
+        return;
+    const QChar c = lineBuffer[marker];
+    if (c == u'.' || (rule.endsAtComma && c == u','))
+        m_misplacedMarker = {m_lines.lineNumber(),
+                             lineBuffer.first(std::min(marker + 2, lineBuffer.size())).toString()};
 }
 
 bool TestReader::atEnd()

@@ -50,6 +50,16 @@ public:
     // line that is not blank (0: none), where an unfinished question is
     // reported.
     int blockTextStart() const { return m_textStart; }
+    // That line, in the text the block was joined into.
+    QStringView blockTextStartLine(const QString& text) const
+    {
+        return QStringView(text).sliced(m_textStartOffset, m_textStartLength);
+    }
+    // Of the same block: in an introduction or a question text, its first
+    // line that begins with a comma; in any block, its first line whose
+    // marker stands after blanks.
+    const SlipLine& commaLineInText() const { return m_commaLineInText; }
+    const SlipLine& misplacedMarker() const { return m_misplacedMarker; }
     const QString& path() const { return m_lines.path(); }
 
     // What testcheck and the reader's tests read of a file beyond the form's
@@ -66,6 +76,7 @@ public:
 
 private:
     QString readBlock(const BlockRule& rule);
+    void noteMisplacedMarker(const BlockRule& rule);
     bool readLine();
 
     LineSource m_lines;
@@ -73,5 +84,9 @@ private:
     // never copied, only appended to the text being joined.
     QStringView lineBuffer;
     int m_textStart = 0;
+    qsizetype m_textStartOffset = 0; // where that line stands in the block's text
+    qsizetype m_textStartLength = 0;
     int m_answerEndingInText = 0;
+    SlipLine m_commaLineInText;
+    SlipLine m_misplacedMarker;
 };

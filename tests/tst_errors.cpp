@@ -48,6 +48,8 @@ class ErrorsTest : public QObject {
 private slots:
     void unfinishedBlockAgreesWithItsNoun_data();
     void unfinishedBlockAgreesWithItsNoun();
+    void boxNamesTheSlip_data();
+    void boxNamesTheSlip();
     void quotedLineIsShownExactlyAndSafely_data();
     void quotedLineIsShownExactlyAndSafely();
     void longLineGivesANormalBox();
@@ -96,6 +98,43 @@ void ErrorsTest::unfinishedBlockAgreesWithItsNoun()
     QCOMPARE(form.error()->kind(), TestError::Kind::InputPastEnd);
     QVERIFY2(form.error()->explanation().startsWith(explanation),
              qPrintable(form.error()->explanation()));
+}
+
+void ErrorsTest::boxNamesTheSlip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");        // as the box names it, with its quote
+    QTest::addColumn<QString>("explanation"); // a part of it
+
+    QTest::newRow("the last question's dot line missing")
+        << QByteArray("T\r\n.\r\nq\r\na\r\n,1\r\nb\r\n.0\r\n") << u"Строка 3: «q»"_s
+        << u"пропущена строка с точкой, потому что строка 5 («,1») похожа на конец ответа"_s;
+    QTest::newRow("a question's dot line after a space")
+        << QByteArray("T\r\n.\r\nq\r\n .\r\na\r\n.1\r\n") << u"Строка 3: «q»"_s
+        << u"Похоже, причина в строке 4 (« .»): перед «.» стоит пробел"_s;
+    QTest::newRow("a question's last answer ended with a comma")
+        << QByteArray("T\r\n.\r\nq1\r\n.\r\na\r\n,1\r\nb\r\n,0\r\nq2\r\n.\r\nc\r\n.1\r\n")
+        << u"Строка 10: «.»"_s
+        << u"последний ответ вопроса 1 кончается в строке 8: эта строка должна начинаться с "
+           "точки"_s;
+    QTest::newRow("an unfinished answer: its line quoted")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\nan answer\r\n") << u"Строка 5: «an answer»"_s
+        << u"Ответ, который начинается в этой строке, не закончен"_s;
+}
+
+// The error that stops the test, as its box shows it, names the slip.
+void ErrorsTest::boxNamesTheSlip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    QFETCH(QString, explanation);
+    FormFixture form(bytes);
+    if (!form.error())
+        form.begin();
+    QVERIFY(form.error());
+    const QString description = form.error()->description();
+    QVERIFY2(description.contains(u'\n' + line + u'\n'), qPrintable(description));
+    QVERIFY2(form.error()->explanation().contains(explanation), qPrintable(description));
 }
 
 void ErrorsTest::quotedLineIsShownExactlyAndSafely_data()

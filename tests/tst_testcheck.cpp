@@ -73,6 +73,8 @@ private slots:
     void reports();
     void mistakesNamedWhereTheyAre_data();
     void mistakesNamedWhereTheyAre();
+    void findingsInLineOrder_data();
+    void findingsInLineOrder();
     void findsWhereProgramsStop_data();
     void findsWhereProgramsStop();
     void silentLosses_data();
@@ -214,9 +216,9 @@ void TestCheckTest::reports()
     const CheckReport report = check(bytes);
     QCOMPARE(report.exitStatus(), exitStatus);
     const PrintedReport printed = printReport(report, OutputMode::Full);
-    QVERIFY2(inOrder(printed.out, messages), qPrintable(printed.out));
-    QVERIFY2(inOrder(printed.err, errors), qPrintable(printed.err));
-    QCOMPARE(printed.err.isEmpty(), errors.isEmpty());
+    QVERIFY2(inOrder(printed.out(), messages), qPrintable(printed.out()));
+    QVERIFY2(inOrder(printed.err(), errors), qPrintable(printed.err()));
+    QCOMPARE(printed.err().isEmpty(), errors.isEmpty());
 }
 
 void TestCheckTest::mistakesNamedWhereTheyAre_data()
@@ -226,22 +228,73 @@ void TestCheckTest::mistakesNamedWhereTheyAre_data()
     // says what to change.
     QTest::addColumn<QStringList>("findings");
 
+    // The first error, where the program stops too, names the slip and its line.
     QTest::newRow("a question's text without its dot line: its answers taken in")
         << QByteArray("T\r\n.\r\nq1\r\na\r\n,1\r\nb\r\n.0\r\nq2\r\n.\r\nc\r\n.1\r\n")
-        << QStringList{"5: предупреждение: |похоже, выше пропущена строка с точкой",
-                       "9: ошибка: |выше пропущена строка с точкой после вопроса, или последний "
-                       "ответ предыдущего вопроса кончается запятой",
-                       "10: ошибка: |У вопроса, который начинается в этой строке, нет ни одного "
-                       "ответа"};
+        << QStringList{
+               "5: предупреждение: |похоже, выше пропущена строка с точкой, которой "
+               "кончается текст вопроса (или вступление).",
+               "9: ошибка: |Похоже, после текста вопроса 1 (или после вступления) пропущена "
+               "строка с точкой: строка 5 («,1») похожа на конец ответа",
+               "10: ошибка: |У вопроса, который начинается в этой строке, нет ни одного "
+               "ответа"};
+    QTest::newRow("the last question's text without its dot line: the dot named, not the end")
+        << QByteArray("T\r\n.\r\nq\r\na\r\n,1\r\nb\r\n.0\r\n")
+        << QStringList{"3: ошибка: |после текста вопроса 1 (или после вступления) пропущена "
+                       "строка с точкой, потому что строка 5 («,1») похожа на конец ответа",
+                       "5: предупреждение: |которой кончается текст вопроса (или вступление)."};
+    QTest::newRow("question 2's text without its dot line: no word of the introduction")
+        << QByteArray("T\r\n.\r\nq1\r\n.\r\na\r\n.1\r\nq2\r\nb\r\n,1\r\nc\r\n.0\r\n")
+        << QStringList{"7: ошибка: |после текста вопроса 2 пропущена строка с точкой, потому что "
+                       "строка 9 («,1») похожа на конец ответа, но читается как текст вопроса 2. "
+                       "Вставьте строку с точкой там, где кончается текст вопроса. Или, если ниже "
+                       "— ещё ответы вопроса 1, начните строку 6,",
+                       "9: предупреждение: |пропущена строка с точкой, которой кончается текст "
+                       "вопроса."};
+    QTest::newRow("a question's text ended by a comma")
+        << QByteArray("T\r\n.\r\nq\r\n,\r\na\r\n.1\r\n")
+        << QStringList{"3: ошибка: |пропущена строка с точкой, потому что строка 4 («,»)"};
+    QTest::newRow("a question's dot line after a space: the space named")
+        << QByteArray("T\r\n.\r\nq\r\n .\r\na\r\n.1\r\n")
+        << QStringList{"3: ошибка: |нет ни одного ответа: его текст не закончился там, где "
+                       "задумано. Похоже, причина в строке 4 (« .»): перед «.» стоит пробел",
+                       "4: предупреждение: |строка начинается с пробела или табуляции"};
+    QTest::newRow("an introduction's dot line after a tab: the tab named")
+        << QByteArray("T\r\nintro\r\n\t.\r\n")
+        << QStringList{"2: ошибка: |Похоже, причина в строке 3 («\u2409.»): перед «.» стоит знак "
+                       "табуляции"};
+    QTest::newRow("the last answer's ending after a space: the space named")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n .1\r\n")
+        << QStringList{"5: ошибка: |не закончен: файл закончился раньше, чем встретилась "
+                       "строка окончания. Он должен заканчиваться строкой, которая начинается с "
+                       "«,» (если будут ещё ответы) или с «.» (если это последний ответ); сразу "
+                       "за этим знаком — цифра балла. Похоже, причина в строке 6 (« .1»)"};
+    QTest::newRow("an answer's comma line after a space: the answer reads on")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n ,1\r\nb\r\n.1\r\n")
+        << QStringList{"6: предупреждение: |программа читает её как часть ответа 1 вопроса 1."};
+    QTest::newRow("an answer ended by a dot where more followed: the rest after the question")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n.1\r\nb\r\n,0\r\n")
+        << QStringList{"7: ошибка: |Похоже, это ещё ответы вопроса 1: строка 8 («,0») похожа на "
+                       "конец ответа, и тогда строка 6, которой кончается ответ перед ними, "
+                       "должна начинаться с запятой"};
     QTest::newRow("the last answer of a question ended with a comma")
         << QByteArray("T\r\n.\r\nq1\r\n.\r\na\r\n,1\r\nb\r\n,0\r\nq2\r\n.\r\nc\r\n.1\r\n")
-        << QStringList{"10: ошибка: |последний ответ предыдущего вопроса кончается запятой",
+        << QStringList{"10: ошибка: |Похоже, эта точка кончает текст следующего вопроса, а "
+                       "последний ответ вопроса 1 кончается в строке 8: эта строка должна "
+                       "начинаться с точки",
                        "11: ошибка: |У вопроса, который начинается в этой строке, нет ни одного "
                        "ответа"};
-    QTest::newRow("a fifth answer: the fourth answer's ending named")
+    QTest::newRow("the last question with no answer: the answer before it named")
+        << QByteArray("T\r\n.\r\nq1\r\n.\r\na\r\n.1\r\nb\r\n.1\r\n")
+        << QStringList{"7: ошибка: |Если это ещё ответы вопроса 1, начните строку 6, которой "
+                       "кончается ответ перед ними, с запятой вместо точки; если это лишние "
+                       "строки в конце файла, удалите их."};
+    QTest::newRow("a fifth answer: its question and the fourth answer's ending named")
         << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,1\r\nb\r\n,0\r\nc\r\n,0\r\nd\r\n,0\r\ne\r\n.0\r\n")
-        << QStringList{"14: ошибка: |Четвёртый ответ кончается в строке 12: если ответов было "
-                       "четыре, эта строка должна начинаться с точки."};
+        << QStringList{"14: ошибка: |Это пятый ответ вопроса 1, а можно не больше четырёх. Уберите "
+                       "лишние; последний закончите строкой с точкой, например «.0». Четвёртый "
+                       "ответ кончается в строке 12: если ответов было четыре, эта строка должна "
+                       "начинаться с точки."};
     for (const auto& [ending, digit, letter] :
          {std::tuple{",о", "0", "о"}, {".О", "0", "О"}, {",з", "3", "з"}, {",б", "6", "б"}}) {
         QTest::addRow("a letter like a digit: %s", ending)
@@ -280,7 +333,7 @@ void TestCheckTest::mistakesNamedWhereTheyAre()
     QFETCH(QStringList, findings);
 
     const PrintedReport printed = printReport(check(bytes), OutputMode::Brief);
-    QStringList found = printed.out.split(u'\n', Qt::SkipEmptyParts);
+    QStringList found = printed.out().split(u'\n', Qt::SkipEmptyParts);
     found.removeIf([](const QString& line) { return !line.startsWith(u"test.txt:"_qs); });
     QCOMPARE(found.size(), findings.size());
     for (qsizetype i = 0; i < findings.size(); ++i) {
@@ -288,6 +341,42 @@ void TestCheckTest::mistakesNamedWhereTheyAre()
         QVERIFY2(found[i].startsWith(where), qPrintable(found[i]));
         QVERIFY2(found[i].contains(findings[i].section(u'|', 1)), qPrintable(found[i]));
     }
+}
+
+void TestCheckTest::findingsInLineOrder_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("printed"); // both streams, as printed one after the other
+    QTest::addColumn<QString>("absent");
+
+    QTest::newRow("an error before a warning on a later line")
+        << QByteArray("T\r\n.\r\nq\r\na\r\n,1\r\nb\r\n.0\r\n")
+        << QStringList{"test.txt:3: ошибка: ", "\n    «q»\n", "test.txt:5: предупреждение: ",
+                       "Проверка остановлена на этой ошибке. Исправьте её и запустите testcheck "
+                       "снова: после исправления могут найтись и другие ошибки.\n"}
+        << "";
+    QTest::newRow("an empty file: no word of errors further on")
+        << QByteArray() << QStringList{"test.txt:1: ошибка: Чтение за концом файла. Файл пуст"}
+        << "Проверка остановлена";
+    QTest::newRow("a title only: no word of errors further on")
+        << QByteArray("T\r\n") << QStringList{"test.txt:2: ошибка: "} << "Проверка остановлена";
+    QTest::newRow("no question: no word of errors further on")
+        << QByteArray("T\r\n.\r\n") << QStringList{"test.txt:3: ошибка: "}
+        << "Проверка остановлена";
+}
+
+void TestCheckTest::findingsInLineOrder()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, printed);
+    QFETCH(QString, absent);
+
+    QString all;
+    for (const auto& [stream, text] : printReport(check(bytes), OutputMode::Full).pieces)
+        all += text;
+    QVERIFY2(inOrder(all, printed), qPrintable(all));
+    if (!absent.isEmpty())
+        QVERIFY2(!all.contains(absent), qPrintable(all));
 }
 
 void TestCheckTest::findsWhereProgramsStop_data()
@@ -305,6 +394,8 @@ void TestCheckTest::findsWhereProgramsStop_data()
     QTest::newRow("unfinished answer") << good + "q2\r\n.\r\na\r\n";
     QTest::newRow("unfinished question, CR line endings") << QByteArray("T\r.\rq1\r.\ra\r.1\rq2\r");
     QTest::newRow("Ctrl-Z inside question 2") << good + "q2\x1A\r\n.\r\na\r\n.1\r\n";
+    QTest::newRow("the last question's dot line missing") << good + "q2\r\na\r\n,1\r\nb\r\n.0\r\n";
+    QTest::newRow("a dot line after a space") << good + "q2\r\n .\r\na\r\n.1\r\n";
 }
 
 void TestCheckTest::findsWhereProgramsStop()
@@ -487,7 +578,7 @@ void TestCheckTest::samplesCheckClean()
     QFETCH(QString, path);
     const PrintedReport printed =
         printReport(checkTest(path, QStringLiteral("test.txt")), OutputMode::Brief);
-    QCOMPARE(printed.out, QString());
+    QCOMPARE(printed.out(), QString());
 }
 
 void TestCheckTest::printsTitleAsRead_data()
