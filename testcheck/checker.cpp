@@ -1,5 +1,6 @@
 #include "checker.h"
 
+#include "characters.h"
 #include "lossscan.h"
 #include "plural.h"
 #include "questionreader.h"
@@ -36,6 +37,20 @@ QString nameOf(const Part& part)
                QStringLiteral(" вопроса ") + question;
     }
     return {};
+}
+
+// A text as it looks: each Latin letter that looks like a Cyrillic one
+// taken for that one.
+QString lookOf(const QString& text)
+{
+    static constexpr QStringView Latin = u"ABCEHKMOPTXYaceopxy";
+    static constexpr QStringView Cyrillic = u"АВСЕНКМОРТХУасеорху";
+    QString look = text;
+    for (QChar& c : look) {
+        if (const qsizetype i = Latin.indexOf(c); i >= 0)
+            c = Cyrillic[i];
+    }
+    return look;
 }
 
 QString droppedText(const DroppedText& dropped)
@@ -81,6 +96,9 @@ private:
     void warn(int line, const QString& text);
     void warnOfAnswerEnding(int line, const QString& textName, const QString& ends);
     void warnOfMisplacedMarker(const QString& blockName);
+    void warnOfLongScore(const Location& ending);
+    void warnOfSameAnswer(const QString& text, const QList<QString>& before, int line,
+                          const QString& answerName);
     void error(const TestError& error);
 
     QString m_path;
@@ -165,13 +183,23 @@ void Checker::findSilentLosses()
                                "нет (например, «₃» в «CH₃OH»). Впишите пропавший знак заново "
                                "и сохраните файл в UTF-8."),
             true};
+    for (const LostCharacter& mixed : std::as_const(losses.mixedWords))
+        m_losses << PendingLoss{
+            mixed.line, QStringLiteral(": в слове «") + visibleText(mixed.word) +
+                            QStringLiteral("» латинские и русские буквы вперемешку: на вид их не "
+                                           "отличить, но экранный диктор прочтёт слово неверно. "
+                                           "Перепечатайте его в одной раскладке.")};
     std::ranges::stable_sort(m_losses, {}, &PendingLoss::line);
     // Those not kept are counted all the same.
     m_report.warningCount += losses.unassignedCount - losses.unassignedLines.size() +
-                             losses.replacementCount - losses.replacementLines.size();
+                             losses.replacementCount - losses.replacementLines.size() +
+                             losses.mixedWordCount - losses.mixedWords.size();
     m_lostCharactersNotKept = losses.questionMarkCount - losses.questionMarks.size();
     if (losses.dropped)
         warn(losses.dropped->line, droppedText(*losses.dropped));
+    if (losses.looksKoi8r)
+        warn(0, QStringLiteral("похоже, файл сохранён в KOI8-R: программа покажет вместо русских "
+                               "букв непонятные символы. Сохраните его в UTF-8."));
 }
 void Checker::read()
 {
@@ -248,18 +276,23 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
         }
         anyScores = anyScores || score.value_or(0) > 0;
         const QString answerName = QString::number(answers) + u' ' + questionName;
+        warnOfLongScore(ending);
         if (answer.text.isEmpty()) {
-            warn(ending.lineNumber, QStringLiteral("у ответа ") + answerName +
-                                        QStringLiteral(" нет текста: его не покажут, выбрать "
-                                                       "его нельзя."));
+            warn(ending.lineNumber,
+                 QStringLiteral("у ответа ") + answerName +
+                     QStringLiteral(" нет текста: его не покажут, выбрать его нельзя") +
+                     (score.value_or(0) > 0 ? QStringLiteral(", и его балл никто не получит.")
+                                            : QStringLiteral(".")));
+            shownTexts << QString(); // keeps the answers' numbers
             continue;
         }
         anyShown = true;
         bestScore = std::max(bestScore, int(score.value_or(0)));
-        if (const qsizetype same = shownTexts.indexOf(answer.text); same >= 0)
-            warn(ending.lineNumber, QStringLiteral("ответ ") + answerName +
-                                        QStringLiteral(" совпадает с ответом ") +
-                                        QString::number(same + 1) + u'.');
+        if (isBlankText(answer.text))
+            warn(ending.lineNumber, QStringLiteral("у ответа ") + answerName +
+                                        QStringLiteral(" текст — одни пробелы: ученик увидит "
+                                                       "вариант ответа без текста."));
+        warnOfSameAnswer(answer.text, shownTexts, ending.lineNumber, answerName);
         shownTexts << answer.text;
     }
 
@@ -272,6 +305,45 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
              QStringLiteral("все ответы ") + questionName + QStringLiteral(" стоят 0 баллов."));
     m_summary.addQuestion(answers);
     m_summary.bestTotal += bestScore;
+}
+
+// A score of two digits or more gives its first digit only.
+void Checker::warnOfLongScore(const Location& ending)
+{
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const QString& line = *ending.line;
+    qsizetype end = 1;
+    while (end < line.size() && end < 9 && isDigit(line[end]))
+        ++end;
+    if (end < 3)
+        return;
+    warn(ending.lineNumber, QStringLiteral("балл — одна цифра: «") + line.first(end) +
+                                QStringLiteral("» даст ") +
+                                counted(line[1].unicode() - u'0', u"балл", u"балла", u"баллов") +
+                                QStringLiteral(", остальные цифры программа не читает."));
+}
+
+// An answer the same as one before it, or one that looks the same: it
+// differs only in Latin letters that look like Cyrillic ones.
+void Checker::warnOfSameAnswer(const QString& text, const QList<QString>& before, int line,
+                               const QString& answerName)
+{
+    if (const qsizetype same = before.indexOf(text); same >= 0) {
+        warn(line, QStringLiteral("ответ ") + answerName + QStringLiteral(" совпадает с ответом ") +
+                       QString::number(same + 1) + u'.');
+        return;
+    }
+    const QString looks = lookOf(text);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (!before[i].isEmpty() && lookOf(before[i]) == looks) {
+            warn(line, QStringLiteral("ответ ") + answerName +
+                           QStringLiteral(" на вид совпадает с ответом ") + QString::number(i + 1) +
+                           QStringLiteral(": они различаются только похожими латинскими и "
+                                          "русскими буквами (как «K» и «К»), и экранный диктор "
+                                          "прочтёт их по-разному."));
+            return;
+        }
+    }
 }
 
 // Names the losses in part's lines.

@@ -99,6 +99,55 @@ std::optional<Candidate> lostCharacterIn(QStringView text)
     return std::nullopt;
 }
 
+// The first word, a run of letters, that mixes Latin and Cyrillic ones.
+std::optional<QString> mixedWordIn(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool latin = false;
+        bool cyrillic = false;
+        for (; end < text.size() && text[end].isLetter(); ++end) {
+            latin = latin || text[end].script() == QChar::Script_Latin;
+            cyrillic = cyrillic || text[end].script() == QChar::Script_Cyrillic;
+        }
+        if (latin && cyrillic)
+            return text.sliced(i, std::min(end - i, 2 * WordReach)).toString();
+        i = end;
+    }
+    return std::nullopt;
+}
+
+// How Russian the letters of a Windows-1251 file read, and how Russian
+// they would read in KOI8-R, counted as their most common small letters:
+// KOI8-R has its small letters where Windows-1251 has its capitals.
+class Koi8rTest {
+public:
+    void add(QStringView text)
+    {
+        static constexpr QStringView Koi8rLetters =
+            u"юабцдефгхийклмнопярстужвьызшэщчъЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧЪ";
+        for (const QChar c : text) {
+            if (c < u'\u0410' || c > u'\u044F')
+                continue;
+            ++m_letters;
+            m_asWindows1251 += isCommon(c);
+            m_asKoi8r += isCommon(Koi8rLetters[c.unicode() - 0x410]);
+        }
+    }
+    bool looksKoi8r() const { return m_letters >= 8 && m_asKoi8r > 2 * m_asWindows1251; }
+
+private:
+    static bool isCommon(QChar c) { return QStringView(u"оеаинтсрвл").contains(c); }
+
+    long long m_letters = 0;
+    long long m_asWindows1251 = 0;
+    long long m_asKoi8r = 0;
+};
+
 // Whether a line ends the block of the text line before it: a dot line
 // ends every block, a comma line an answer.
 bool endsBlock(QStringView line)
@@ -118,6 +167,7 @@ Losses findLosses(const QString& path, qsizetype kept)
     // A "?" after a formula at the end of a line, until a line that is not
     // blank tells whether the block ends there.
     std::optional<LostCharacter> atLineEnd;
+    Koi8rTest koi8r;
     const auto keep = [&](LostCharacter lost) {
         if (losses.questionMarkCount++ < kept)
             losses.questionMarks << std::move(lost);
@@ -144,6 +194,12 @@ Losses findLosses(const QString& path, qsizetype kept)
             losses.unassignedLines << lines.lineNumber();
         if (!eightBit && replacement && losses.replacementCount++ < kept)
             losses.replacementLines << lines.lineNumber();
+        if (eightBit)
+            koi8r.add(read);
+        if (std::optional<QString> word = mixedWordIn(read)) {
+            if (losses.mixedWordCount++ < kept)
+                losses.mixedWords << LostCharacter{lines.lineNumber(), std::move(*word)};
+        }
         if (std::optional<Candidate> found = lostCharacterIn(read)) {
             LostCharacter lost{lines.lineNumber(), std::move(found->word)};
             // The title is a block of one line; a Ctrl-Z ends the last.
@@ -161,5 +217,6 @@ Losses findLosses(const QString& path, qsizetype kept)
     }
     if (!droppedNonBlank)
         losses.dropped.reset();
+    losses.looksKoi8r = koi8r.looksKoi8r();
     return losses;
 }

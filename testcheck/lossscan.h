@@ -26,7 +26,10 @@ struct Losses {
     long long replacementCount = 0;
     QList<LostCharacter> questionMarks;
     long long questionMarkCount = 0;
+    QList<LostCharacter> mixedWords; // words of Latin and Cyrillic letters mixed
+    long long mixedWordCount = 0;
     std::optional<DroppedText> dropped; // only when something other than blanks is dropped
+    bool looksKoi8r = false;            // Windows-1251 whose letters read as Russian in KOI8-R
 };
 
 // Reads a test file's lines once more, as the reader splits and decodes
@@ -36,7 +39,8 @@ struct Losses {
 // or digits or right after a chemical formula (what saving in Windows-1251
 // makes of a character the code page lacks; it matters only where the
 // reader took the file for Windows-1251 or plain ASCII) but for one that
-// ends a sentence or its block, and text after a
+// ends a sentence or its block, words that mix Latin and Cyrillic letters
+// (a screen reader misreads them), a KOI8-R file, and text after a
 // Ctrl-Z. Of each kind it keeps the lines of the first kept and counts the
 // rest. It holds one line at a time and does not check structure. Throws
 // what opening or reading the file throws.

@@ -346,6 +346,11 @@ void TextDecoder::decodeUtf8(QString& text)
         const QByteArrayView bytes(m_raw.constData(), count);
         QChar* out = extend(text, m_utf8.requiredSpace(count));
         text.resize(m_utf8.appendToBuffer(out, bytes) - text.constData());
+        // A character cut off by the end of the file is invalid bytes too,
+        // though the decoder shows it as U+FFFD whatever it was asked.
+        if (m_ended && m_invalid == Invalid::AsNul && text.endsWith(QChar::ReplacementCharacter) &&
+            !bytes.endsWith("\xEF\xBF\xBD"))
+            text.back() = u'\0';
         dropFront(m_raw, count);
     }
     m_scanned = m_raw.size(); // what is left holds no ASCII byte

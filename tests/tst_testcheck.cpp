@@ -538,6 +538,50 @@ void TestCheckTest::silentLosses_data()
     QTest::newRow("UTF-16LE: a lone surrogate in an answer")
         << utf16le(u"Тест\r\n.\r\nq\r\n.\r\nx"_qs + QChar(0xD800) + u"y\r\n.1\r\n"_qs) << 0
         << QStringList{"5|ответ 1 вопроса 1: здесь есть испорченные знаки"};
+    QTest::newRow("UTF-8: a character cut off by the end of the file: a bad byte")
+        << QByteArray("\xD0\x94\r\n.\r\nq\r\n.\r\na\r\n.1 \xD0") << 0
+        << QStringList{"6|ответ 1 вопроса 1: здесь есть испорченные знаки"};
+    QTest::newRow("UTF-8: a U+FFFD of its own at the end of the file")
+        << QByteArray("\xD0\x94\r\n.\r\nq\r\n.\r\na\r\n.1 \xEF\xBF\xBD") << 0
+        << QStringList{"6|ответ 1 вопроса 1: здесь стоит знак замены"};
+
+    // What a student meets that a program says no word of.
+    QTest::newRow("a score of two digits: its first digit")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,10\r\nb\r\n.25 points\r\n") << 0
+        << QStringList{"6|балл — одна цифра: «,10» даст 1 балл, остальные цифры программа не "
+                       "читает.",
+                       "8|балл — одна цифра: «.25» даст 2 балла"};
+    QTest::newRow("an answer of blank lines: an empty choice")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\n\r\n \r\n,0\r\nb\r\n.1\r\n") << 0
+        << QStringList{"7|у ответа 1 вопроса 1 текст — одни пробелы: ученик увидит вариант "
+                       "ответа без текста."};
+    QTest::newRow("an answer with no text but a score: the score never earned")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\n,1\r\nb\r\n.1\r\n") << 0
+        << QStringList{"5|у ответа 1 вопроса 1 нет текста: его не покажут, выбрать его нельзя, "
+                       "и его балл никто не получит."};
+    QTest::newRow("the same answers after one with no text: numbered as in the file")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\n,0\r\nx\r\n,0\r\nx\r\n.1\r\n") << 0
+        << QStringList{"5|у ответа 1 вопроса 1 нет текста", "9|ответ 3 вопроса 1 совпадает с "
+                                                            "ответом 2."};
+    QTest::newRow("a Latin K in a Cyrillic word, beside the same word: both named")
+        << QByteArray("Тест\r\n.\r\nq\r\n.\r\nKислота\r\n,1\r\nКислота\r\n.0\r\n") << 0
+        << QStringList{"5|ответ 1 вопроса 1: в слове «Kислота» латинские и русские буквы "
+                       "вперемешку",
+                       "8|ответ 2 вопроса 1 на вид совпадает с ответом 1: они различаются только "
+                       "похожими латинскими и русскими буквами"};
+    QTest::newRow("a Latin formula beside its Cyrillic look-alike: a duplicate")
+        << QByteArray("Тест\r\n.\r\nq\r\n.\r\nCO\r\n,1\r\nСО\r\n.0\r\n") << 0
+        << QStringList{"8|ответ 2 вопроса 1 на вид совпадает с ответом 1"};
+    QTest::newRow("a Cyrillic letter in a formula")
+        << QByteArray("Тест\r\n.\r\nq\r\n.\r\nСH4\r\n.1\r\n") << 0
+        << QStringList{"5|ответ 1 вопроса 1: в слове «СH» латинские и русские буквы"};
+    // "Тест по химии", "Вопрос", "да" in KOI8-R.
+    QTest::newRow("KOI8-R: read as Windows-1251, and said so")
+        << QByteArray("\xF4\xC5\xD3\xD4 \xD0\xCF \xC8\xC9\xCD\xC9\xC9\r\n.\r\n\xF7\xCF\xD0"
+                      "\xD2\xCF\xD3\r\n.\r\n\xC4\xC1\r\n.1\r\n")
+        << 0
+        << QStringList{"0|похоже, файл сохранён в KOI8-R: программа покажет вместо русских букв "
+                       "непонятные символы. Сохраните его в UTF-8."};
     QTest::newRow("Windows-1251: the unassigned byte 0x98 in the introduction")
         << QByteArray("\xD2\r\nintro\r\nx\x98y\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") << 0
         << QStringList{"3|вступление: здесь есть испорченные знаки"};
@@ -872,7 +916,7 @@ void TestCheckTest::briefPrintsFindingLines()
              u"bad.txt:6: ошибка: Несоответствие типа. "_qs + notADigit +
                  u"\n    «,x»\n<stdin>:6: ошибка: Несоответствие типа. "_qs + notADigit +
                  u"\n    «.x»\nwarn.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста: его не "
-                 "покажут, выбрать его нельзя.\n"
+                 "покажут, выбрать его нельзя, и его балл никто не получит.\n"
                  "nope.txt: ошибка: нет такого файла или папки\n"
                  "Итого: файлов 5, ошибок 3, предупреждений 1.\n"_qs);
     // A finding's line, or the line an error quotes under it.
