@@ -39,6 +39,15 @@ QString nameOf(const Part& part)
     return {};
 }
 
+// An error's explanation, a sentence of its own in a box, as a finding's
+// text after "ошибка: ", which goes on in small letters as the warnings do.
+QString asFinding(QString explanation)
+{
+    if (!explanation.isEmpty())
+        explanation[0] = explanation[0].toLower();
+    return explanation;
+}
+
 // A text as it looks: each Latin letter that looks like a Cyrillic one
 // taken for that one.
 QString lookOf(const QString& text)
@@ -124,14 +133,14 @@ CheckReport Checker::run()
     } catch (const TestError& stop) {
         if (stop.cause() == TestError::Cause::NoFile) {
             CheckReport absent =
-                unreadablePath(m_report.shownName, QStringLiteral("нет такого файла"));
+                unreadablePath(m_report.shownName, QStringLiteral("нет такого файла."));
             absent.fileAbsent = true;
             return absent;
         }
         if (stop.kind() == TestError::Kind::FileNotFound ||
             stop.kind() == TestError::Kind::FileUnreadable ||
             stop.kind() == TestError::Kind::FileChanged)
-            return unreadablePath(m_report.shownName, stop.explanation());
+            return unreadablePath(m_report.shownName, asFinding(stop.explanation()));
         error(stop);
         m_report.stoppedBy = stop.cause();
     }

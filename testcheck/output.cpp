@@ -107,9 +107,10 @@ QString notShownText(const CheckReport& report)
         left << counted(warnings, u"предупреждение", u"предупреждения", u"предупреждений");
     if (left.isEmpty())
         return {};
-    return QStringLiteral("Не показаны ещё ") + left.join(QStringLiteral(" и ")) +
-           QStringLiteral(": показаны первые по строкам. Исправьте их и запустите testcheck "
-                          "снова.\n");
+    return QStringLiteral("Не показано ещё: ") + left.join(QStringLiteral(" и ")) +
+           QStringLiteral(" (показаны первые %1 по порядку строк). Исправьте показанные и "
+                          "запустите testcheck снова.\n")
+               .arg(KeptFindings);
 }
 
 } // namespace

@@ -43,9 +43,9 @@ CheckReport checkFile(const QString& path)
     const QString shownName = QDir::toNativeSeparators(path);
     const QFileInfo file(path);
     if (file.isDir())
-        return unreadablePath(shownName, QStringLiteral("это папка, а не файл"));
+        return unreadablePath(shownName, QStringLiteral("это папка, а не файл."));
     if (file.exists() && !file.isFile())
-        return unreadablePath(shownName, QStringLiteral("это не обычный файл"));
+        return unreadablePath(shownName, QStringLiteral("это не обычный файл."));
     return checkTest(file.absoluteFilePath(), shownName);
 }
 
@@ -67,11 +67,11 @@ CheckReport checkArgument(const QString& argument)
     if (argument == u"-")
         return checkStandardInput();
     if (argument.isEmpty())
-        return checkFileIn(QString(), QStringLiteral("в текущей папке нет файла «test.txt»"));
+        return checkFileIn(QString(), QStringLiteral("в текущей папке нет файла «test.txt»."));
     const QFileInfo named(argument);
     if (!named.exists() && !named.isSymLink())
-        return unreadablePath(argument, QStringLiteral("нет такого файла или папки"));
+        return unreadablePath(argument, QStringLiteral("нет такого файла или папки."));
     if (named.isDir())
-        return checkFileIn(argument, QStringLiteral("в этой папке нет файла «test.txt»"));
+        return checkFileIn(argument, QStringLiteral("в этой папке нет файла «test.txt»."));
     return checkFile(argument);
 }

@@ -141,10 +141,11 @@ TestError TestError::severalCaseVariants(const QString& path, const QStringList&
     for (const QString& name : names)
         shownNames << visibleText(name);
     return {Kind::FileNotFound, Cause::SeveralCaseVariants, fileOnly(path),
-            QStringLiteral("В папке, из которой запущена программа, нет файла %1, но есть файлы, "
-                           "имена которых отличаются от него только заглавными и строчными "
-                           "буквами: «%2». Непонятно, какой из них тест: оставьте только один.")
-                .arg(quotedName(path), shownNames.join(QStringLiteral("», «")))};
+            QStringLiteral("В папке «%1» нет файла %2, но есть файлы, имена которых отличаются "
+                           "от него только заглавными и строчными буквами: «%3». Непонятно, "
+                           "какой из них тест: оставьте только один.")
+                .arg(visibleText(QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
+                     quotedName(path), shownNames.join(QStringLiteral("», «")))};
 }
 
 TestError TestError::brokenLink(const QString& path)

@@ -193,12 +193,21 @@ void TestCheckTest::reports_data()
                            "test.txt:%1: предупреждение: все ответы вопроса %2 стоят 0 баллов.\n")
                            .arg(3 + 4 * (KeptFindings - 1))
                            .arg(KeptFindings),
-                       QStringLiteral("Не показаны ещё %1 предупреждений").arg(40 - KeptFindings)}
+                       QStringLiteral("Не показано ещё: %1 предупреждений (показаны первые 12 "
+                                      "по порядку строк).")
+                           .arg(40 - KeptFindings)}
         << QStringList{};
     QTest::newRow("errors past those kept: the rest counted")
         << "T\r\n.\r\n" + QByteArray("q\r\n.\r\na\r\n.x\r\n").repeated(30) << 1
-        << QStringList{QStringLiteral("Не показаны ещё %1 ошибок").arg(30 - KeptFindings)}
+        << QStringList{QStringLiteral("Не показано ещё: %1 ошибок").arg(30 - KeptFindings)}
         << QStringList{QStringLiteral("test.txt:%1: ошибка: ").arg(6 + 4 * (KeptFindings - 1))};
+    QTest::newRow("one error and 21 warnings past those kept: the nouns agree")
+        << "T\r\n.\r\n" + QByteArray("q\r\n.\r\na\r\n.x\r\n").repeated(KeptFindings + 1) +
+               allZero.repeated(KeptFindings + 21)
+        << 1
+        << QStringList{"Не показано ещё: 1 ошибка и 21 предупреждение (показаны первые 12 по "
+                       "порядку строк). Исправьте показанные и запустите testcheck снова.\n"}
+        << QStringList{"test.txt:6: ошибка: "};
     QTest::newRow("a long title: its opening")
         << QByteArray(1000, 'x') + "\r\n.\r\n" + allZero << 0
         << QStringList{"Тест: " + QString(QuotedLength, u'x') + "…\n"} << QStringList{};
@@ -768,7 +777,10 @@ void TestCheckTest::commandLine_data()
     QTest::newRow("a folder with TEST.TXT and Test.txt: both named, as the programs name them")
         << QStringList{"twice"} << none << 2
         << QStringList{"Итого: файлов 1, ошибок 1, предупреждений 0.\n"}
-        << QStringList{"twice/test.txt: ошибка: ", "«TEST.TXT»", "«Test.txt»", "оставьте"}
+        << QStringList{"twice/test.txt: ошибка: в папке «",
+                       "twice» нет файла «test.txt», но есть "
+                       "файлы",
+                       "«TEST.TXT»", "«Test.txt»", "оставьте"}
         << "Тест:";
     QTest::newRow("a folder with a slash")
         << QStringList{"good/"} << none << 0 << QStringList{"Файл: good/test.txt\n"}
@@ -783,7 +795,7 @@ void TestCheckTest::commandLine_data()
         << QStringList{"good", "nope.txt", "test.txt"} << none << 2
         << QStringList{"Файл: good/test.txt\n", "Файл: test.txt\n",
                        "Итого: файлов 3, ошибок 1, предупреждений 0.\n"}
-        << QStringList{"nope.txt: ошибка: нет такого файла или папки\n"} << "из которой запущена";
+        << QStringList{"nope.txt: ошибка: нет такого файла или папки.\n"} << "из которой запущена";
     QTest::newRow("standard input")
         << QStringList{"-"} << QByteArray("Piped test\n.\nq\n.\na\n.1\n") << 0
         << QStringList{"Файл: <stdin>\n", "Тест: Piped test\n"} << QStringList{} << "";
@@ -870,24 +882,24 @@ void TestCheckTest::pathProblems_data()
     QTest::addColumn<QString>("err"); // all of standard error
 
     QTest::newRow("a missing file")
-        << "" << QStringList{"nope.txt"} << "nope.txt: ошибка: нет такого файла или папки\n";
+        << "" << QStringList{"nope.txt"} << "nope.txt: ошибка: нет такого файла или папки.\n";
     QTest::newRow("a missing folder")
-        << "" << QStringList{"gone/"} << "gone/: ошибка: нет такого файла или папки\n";
+        << "" << QStringList{"gone/"} << "gone/: ошибка: нет такого файла или папки.\n";
     QTest::newRow("a folder without test.txt")
-        << "" << QStringList{"empty"} << "empty: ошибка: в этой папке нет файла «test.txt»\n";
+        << "" << QStringList{"empty"} << "empty: ошибка: в этой папке нет файла «test.txt».\n";
     QTest::newRow("no path, no test.txt in the working folder")
-        << "empty" << QStringList{} << "test.txt: ошибка: в текущей папке нет файла «test.txt»\n";
+        << "empty" << QStringList{} << "test.txt: ошибка: в текущей папке нет файла «test.txt».\n";
     QTest::newRow("test.txt that is a folder")
-        << "" << QStringList{"box"} << "box/test.txt: ошибка: это папка, а не файл\n";
+        << "" << QStringList{"box"} << "box/test.txt: ошибка: это папка, а не файл.\n";
     QTest::newRow("a link to nothing")
         << "" << QStringList{"dangling.txt"}
         << "dangling.txt: ошибка: «dangling.txt» здесь — символическая ссылка на файл, которого "
            "нет: ссылка никуда не ведёт.\n";
     QTest::newRow("a device") << "" << QStringList{"/dev/null"}
-                              << "/dev/null: ошибка: это не обычный файл\n";
+                              << "/dev/null: ошибка: это не обычный файл.\n";
     QTest::newRow("two missing paths, each named") << "" << QStringList{"a.txt", "good", "b/"}
-                                                   << "a.txt: ошибка: нет такого файла или папки\n"
-                                                      "b/: ошибка: нет такого файла или папки\n";
+                                                   << "a.txt: ошибка: нет такого файла или папки.\n"
+                                                      "b/: ошибка: нет такого файла или папки.\n";
 }
 
 void TestCheckTest::pathProblems()
@@ -917,7 +929,7 @@ void TestCheckTest::briefPrintsFindingLines()
                  u"\n    «,x»\n<stdin>:6: ошибка: Несоответствие типа. "_qs + notADigit +
                  u"\n    «.x»\nwarn.txt:5: предупреждение: у ответа 1 вопроса 1 нет текста: его не "
                  "покажут, выбрать его нельзя, и его балл никто не получит.\n"
-                 "nope.txt: ошибка: нет такого файла или папки\n"
+                 "nope.txt: ошибка: нет такого файла или папки.\n"
                  "Итого: файлов 5, ошибок 3, предупреждений 1.\n"_qs);
     // A finding's line, or the line an error quotes under it.
     static const QRegularExpression finding(
@@ -951,7 +963,7 @@ void TestCheckTest::unreadableFileNamed()
     }
     const Run run = runTestcheck(dir.path(), {u"locked.txt"_qs}, {}, wrapper, program);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.err, u"locked.txt: ошибка: Файл «locked.txt» есть, но открыть его нельзя: у "
+    QCOMPARE(run.err, u"locked.txt: ошибка: файл «locked.txt» есть, но открыть его нельзя: у "
                       "вашей учётной записи нет прав на чтение.\n"_qs);
 }
 
