@@ -255,7 +255,7 @@ TestError TestError::noAnswers(Location questionStart, const Clues& clues)
                                .arg(clues.question - 1)
                                .arg(clues.previousEnding);
     } else {
-        explanation = noAnswer + QStringLiteral(": файл кончается сразу после строки с точкой, "
+        explanation = noAnswer + QStringLiteral(": файл закончился сразу после строки с точкой, "
                                                 "которой кончается его текст.");
         if (clues.previousEnding > 0)
             explanation += QStringLiteral(" Если это ещё ответы вопроса %1, начните строку %2, "
@@ -273,7 +273,7 @@ TestError TestError::noAnswers(Location questionStart, const Clues& clues)
 TestError TestError::lastAnswerEndsWithComma(Location ending)
 {
     return {Kind::InputPastEnd, Cause::LastAnswerEndsWithComma, std::move(ending),
-            QStringLiteral("Файл заканчивается после этого ответа, а его строка окончания "
+            QStringLiteral("Файл закончился после этого ответа, а его строка окончания "
                            "начинается с запятой: после запятой ожидается ещё один ответ. "
                            "Строка, которой кончается последний ответ вопроса, должна "
                            "начинаться с точки, например «.0».")};
