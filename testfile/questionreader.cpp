@@ -1,5 +1,7 @@
 #include "questionreader.h"
 
+#include <algorithm>
+
 std::optional<QuestionText> QuestionReader::nextQuestion()
 {
     if (m_questions > 0 && m_reader.atEnd())
@@ -30,14 +32,27 @@ QuestionText QuestionReader::readText()
     }
     question.endingLine = m_reader.lineNumber();
     question.answerEndingInText = m_reader.answerEndingInText();
-    m_questionStart = m_reader.blockTextStart() > 0
-                          ? quoteLine(m_reader.path(), m_reader.blockTextStart(),
-                                      m_reader.blockTextStartLine(question.text))
-                          : m_reader.location();
+    if (m_reader.blockTextStart() > 0) {
+        keepStart(m_reader.blockTextStart(), m_reader.blockTextStartLine(question.text));
+    } else { // a question with no text starts at its dot line
+        const Location dotLine = m_reader.location();
+        keepStart(dotLine.lineNumber, *dotLine.line);
+    }
     m_commaInText = m_reader.commaLineInText();
     m_misplacedInText = m_reader.misplacedMarker();
     m_inAnswers = true;
     return question;
+}
+
+// Its opening is kept in the same string from question to question, so that
+// keeping it costs no allocation.
+void QuestionReader::keepStart(int lineNumber, QStringView line)
+{
+    m_questionStart = lineNumber;
+    m_questionStartLength = line.size();
+    const qsizetype kept = quotedLength(line);
+    m_questionStartOpening.resize(kept);
+    std::copy_n(line.data(), kept, m_questionStartOpening.data());
 }
 
 std::optional<QuestionAnswer> QuestionReader::nextAnswer()
@@ -52,19 +67,20 @@ std::optional<QuestionAnswer> QuestionReader::nextAnswer()
         if (error.kind() != TestError::Kind::InputPastEnd || m_reader.blockTextStart() > 0)
             throw;
         if (m_answers == 0)
-            throw TestError::noAnswers(m_questionStart,
-                                       {.question = m_questions,
-                                        .commaInText = m_commaInText,
-                                        .misplaced = m_misplacedInText,
-                                        .previousEnding = m_previousQuestionEnding});
+            throw TestError::noAnswers(
+                {m_reader.path(), m_questionStart, m_questionStartOpening, m_questionStartLength},
+                {.question = m_questions,
+                 .commaInText = m_commaInText,
+                 .misplaced = m_misplacedInText,
+                 .previousEnding = m_previousQuestionEnding});
         throw TestError::lastAnswerEndsWithComma(m_lastEndingLocation);
     }
     read.number = ++m_answers;
     read.ending = m_reader.location();
-    read.clues = {.question = m_questions,
-                  .commaInText = m_commaInText,
-                  .misplaced = m_reader.misplacedMarker(),
-                  .previousEnding = m_lastEnding};
+    read.clues.question = m_questions;
+    read.clues.commaInText = m_commaInText;
+    read.clues.misplaced = m_reader.misplacedMarker();
+    read.clues.previousEnding = m_lastEnding;
     m_lastEnding = read.ending.lineNumber;
     m_lastEndingLocation = read.ending;
     m_inAnswers = !read.answer.last;

@@ -52,10 +52,14 @@ public:
     Location nextStart() const { return {m_reader.path(), m_reader.lineNumber() + 1, {}}; }
 
 private:
+    void keepStart(int lineNumber, QStringView line);
+
     TestReader& m_reader;
     int m_questions = 0;
-    int m_answers = 0;                // of the question being read
-    Location m_questionStart;         // its text's first line that is not blank, quoted
+    int m_answers = 0;              // of the question being read
+    int m_questionStart = 0;        // its text's first line that is not blank, or its dot line
+    QString m_questionStartOpening; // that line's opening, as an error quotes it
+    qsizetype m_questionStartLength = 0;
     int m_lastEnding = 0;             // the ending line of its answer read last
     int m_previousQuestionEnding = 0; // that of the question before
     Location m_lastEndingLocation;

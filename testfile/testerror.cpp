@@ -46,16 +46,12 @@ BlockNames namesOf(BlockKind kind)
 // A marker after blanks: which line, and what to do.
 QString misplacedText(const SlipLine& line)
 {
-    qsizetype marker = 0;
-    while (marker < line.opening.size() && isBlank(line.opening[marker].unicode()))
-        ++marker;
-    const QString blank = line.opening.startsWith(u'\t') ? QStringLiteral("знак табуляции")
-                                                         : QStringLiteral("пробел");
+    const QString blank =
+        line.blank == u'\t' ? QStringLiteral("знак табуляции") : QStringLiteral("пробел");
     return QStringLiteral("Похоже, причина в строке %1 («%2»): перед «%3» стоит %4, и программа "
                           "читает эту строку как текст, а не как строку окончания. Знак «%3» "
                           "должен стоять в строке первым: удалите %4 перед ним.")
-        .arg(QString::number(line.number), visibleText(line.opening),
-             QString(line.opening.sliced(marker).first(1)), blank);
+        .arg(QString::number(line.number), visibleText(line.opening()), QChar(line.marker), blank);
 }
 
 // A comma line inside a question's text: what it says of the dot line.
@@ -63,7 +59,7 @@ QString commaInTextText(const SlipLine& line, int question)
 {
     return QStringLiteral("строка %1 («%2») похожа на конец ответа, но читается как текст "
                           "вопроса %3")
-        .arg(QString::number(line.number), visibleText(line.opening), QString::number(question));
+        .arg(QString::number(line.number), visibleText(line.opening()), QString::number(question));
 }
 
 // Where the dot line that ends a question's text may be missing: for the
@@ -110,12 +106,26 @@ QString characters(qsizetype count)
 
 } // namespace
 
-Location quoteLine(const QString& path, int lineNumber, QStringView line)
+QString SlipLine::opening() const
+{
+    QString text(blanks, QChar(blank));
+    text += QChar(marker);
+    if (next != 0)
+        text += QChar(next);
+    return text;
+}
+
+qsizetype quotedLength(QStringView line)
 {
     qsizetype kept = std::min(line.size(), QuotedLength);
     if (kept < line.size() && kept > 0 && line[kept - 1].isHighSurrogate())
         --kept;
-    return {path, lineNumber, line.first(kept).toString(), line.size()};
+    return kept;
+}
+
+Location quoteLine(const QString& path, int lineNumber, QStringView line)
+{
+    return {path, lineNumber, line.first(quotedLength(line)).toString(), line.size()};
 }
 
 TestError::TestError(Kind kind, Cause cause, Location location, QString explanation)
@@ -292,7 +302,8 @@ TestError TestError::textAfterLastQuestion(Location where, const Clues& clues)
                            "а не с точки. Если вопросов больше нет, удалите эти "
                            "строки.")
                 .arg(QString::number(clues.question - 1), QString::number(clues.commaInText.number),
-                     visibleText(clues.commaInText.opening), QString::number(clues.previousEnding));
+                     visibleText(clues.commaInText.opening()),
+                     QString::number(clues.previousEnding));
     } else {
         explanation += QStringLiteral(" Если вопросов больше нет, удалите эту строку: после "
                                       "последнего ответа ничего не должно быть.");

@@ -24,14 +24,24 @@ inline constexpr qsizetype QuotedLength = 200;
 
 // The location of a line the reader has read, quoting that line's opening.
 Location quoteLine(const QString& path, int lineNumber, QStringView line);
+// How much of line that opening holds.
+qsizetype quotedLength(QStringView line);
 
 // A text line that was most likely meant to end its block: one that begins
 // with a comma inside an introduction or a question's text, or one whose
-// marker stands after blanks (" ."), which makes it a text line.
+// marker stands after blanks (" ."), which makes it a text line. It holds
+// no string, so that every answer can carry one at no cost.
 struct SlipLine {
-    int number = 0;  // 0: none
-    QString opening; // the line up to the character after its marker
+    int number = 0;      // 0: none
+    int blanks = 0;      // before its marker
+    char16_t blank = 0;  // the first of them
+    char16_t marker = 0; // "," or "."
+    char16_t next = 0;   // the character after the marker; 0: none
+
     explicit operator bool() const { return number > 0; }
+    // The line up to the character after its marker, its blanks shown as
+    // that many of the first.
+    QString opening() const;
 };
 
 // What the reading of a question saw that may be the slip behind an error

@@ -68,15 +68,9 @@ QString TestReader::readBlock(const BlockRule& rule)
             m_textStartOffset = text.size();
             m_textStartLength = lineBuffer.size();
         }
-        if (!m_commaLineInText && lineBuffer.startsWith(u',')) {
-            m_commaLineInText = {
-                m_lines.lineNumber(),
-                lineBuffer.first(std::min<qsizetype>(2, lineBuffer.size())).toString()};
-            if (lineBuffer.size() > 1 && isScoreDigit(lineBuffer[1]))
-                m_answerEndingInText = m_lines.lineNumber();
-        }
-        if (!m_misplacedMarker && !lineBuffer.isEmpty() && isBlank(lineBuffer[0].unicode()))
-            noteMisplacedMarker(rule);
+        // A text line that begins with a comma or a blank may be a slip.
+        if (!lineBuffer.isEmpty() && (lineBuffer[0] == u',' || isBlank(lineBuffer[0].unicode())))
+            noteSlip(rule);
         if (text.isEmpty()) {
             text = m_lines.takeLine(rule.joiner); // most blocks are one line: one allocation
             lineBuffer = m_lines.line();
@@ -93,10 +87,20 @@ QString TestReader::readBlock(const BlockRule& rule)
         m_misplacedMarker);
 }
 
-// A text line that begins with blanks: a marker after them was most likely
-// meant to end the block.
-void TestReader::noteMisplacedMarker(const BlockRule& rule)
+// A comma line in a text may be an answer's ending, and a marker after
+// blanks was most likely meant to end the block; of each, the first is kept.
+void TestReader::noteSlip(const BlockRule& rule)
 {
+    if (lineBuffer[0] == u',') {
+        if (m_commaLineInText)
+            return;
+        m_commaLineInText = slipAt(0);
+        if (lineBuffer.size() > 1 && isScoreDigit(lineBuffer[1]))
+            m_answerEndingInText = m_lines.lineNumber();
+        return;
+    }
+    if (m_misplacedMarker)
+        return;
     qsizetype marker = 0;
     while (marker < lineBuffer.size() && isBlank(lineBuffer[marker].unicode()))
         ++marker;
@@ -104,8 +108,17 @@ void TestReader::noteMisplacedMarker(const BlockRule& rule)
         return;
     const QChar c = lineBuffer[marker];
     if (c == u'.' || (rule.endsAtComma && c == u','))
-        m_misplacedMarker = {m_lines.lineNumber(),
-                             lineBuffer.first(std::min(marker + 2, lineBuffer.size())).toString()};
+        m_misplacedMarker = slipAt(marker);
+}
+
+// The line read last as a slip whose marker stands at marker.
+SlipLine TestReader::slipAt(qsizetype marker) const
+{
+    return {.number = m_lines.lineNumber(),
+            .blanks = int(marker),
+            .blank = marker > 0 ? lineBuffer[0].unicode() : u'\0',
+            .marker = lineBuffer[marker].unicode(),
+            .next = marker + 1 < lineBuffer.size() ? lineBuffer[marker + 1].unicode() : u'\0'};
 }
 
 bool TestReader::atEnd()

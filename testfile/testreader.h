@@ -76,7 +76,8 @@ public:
 
 private:
     QString readBlock(const BlockRule& rule);
-    void noteMisplacedMarker(const BlockRule& rule);
+    void noteSlip(const BlockRule& rule);
+    SlipLine slipAt(qsizetype marker) const;
     bool readLine();
 
     LineSource m_lines;

@@ -117,6 +117,13 @@ void ErrorsTest::boxNamesTheSlip_data()
         << u"Строка 10: «.»"_s
         << u"последний ответ вопроса 1 кончается в строке 8: эта строка должна начинаться с "
            "точки"_s;
+    QTest::newRow("a question with no text and no answer: its dot line quoted")
+        << QByteArray("T\r\n.\r\n.x\r\n") << u"Строка 3: «.x»"_s
+        << u"нет ни одного ответа: файл закончился сразу после строки с точкой, которой "
+           "кончается его текст. Допишите после неё ответы вопроса."_s;
+    QTest::newRow("a short question after a long one: its own line quoted")
+        << QByteArray("T\r\n.\r\na longer first question\r\n.\r\na\r\n.1\r\nq2\r\n.\r\n")
+        << u"Строка 7: «q2»"_s << u"Если это ещё ответы вопроса 1, начните строку 6"_s;
     QTest::newRow("an unfinished answer: its line quoted")
         << QByteArray("T\r\n.\r\nq\r\n.\r\nan answer\r\n") << u"Строка 5: «an answer»"_s
         << u"Ответ, который начинается в этой строке, не закончен"_s;
@@ -129,8 +136,10 @@ void ErrorsTest::boxNamesTheSlip()
     QFETCH(QString, line);
     QFETCH(QString, explanation);
     FormFixture form(bytes);
-    if (!form.error())
+    if (!form.error()) {
         form.begin();
+        form.playToTheEnd(&FormFixture::firstShownAnswer);
+    }
     QVERIFY(form.error());
     const QString description = form.error()->description();
     QVERIFY2(description.contains(u'\n' + line + u'\n'), qPrintable(description));
