@@ -319,16 +319,15 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
 // A score of two digits or more gives its first digit only.
 void Checker::warnOfLongScore(const Location& ending)
 {
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     const QString& line = *ending.line;
     qsizetype end = 1;
-    while (end < line.size() && end < 9 && isDigit(line[end]))
+    while (end < line.size() && end < 9 && isScoreDigit(line[end]))
         ++end;
     if (end < 3)
         return;
     warn(ending.lineNumber, QStringLiteral("балл — одна цифра: «") + line.first(end) +
                                 QStringLiteral("» даст ") +
-                                counted(line[1].unicode() - u'0', u"балл", u"балла", u"баллов") +
+                                counted(line[1].digitValue(), u"балл", u"балла", u"баллов") +
                                 QStringLiteral(", остальные цифры программа не читает."));
 }
 
