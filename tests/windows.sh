@@ -2,11 +2,13 @@
 # The Windows programs under Wine, as a school installs and uses them: the
 # installer installs silently for all users; each Start-menu shortcut starts
 # its program in its sample test's folder, which shows the test's title and is
-# taken to the results by keyboard and mouse with the expected score; the
-# portable zip plays in a folder named in Cyrillic; a broken test and every
-# start-up error give the same texts as the Linux programs; testcheck.exe
-# reports exactly what the Linux testcheck does; uninstalling leaves nothing
-# behind. Then the same install and uninstall for the current user alone.
+# taken to the results by keyboard and mouse with the expected score; with
+# the bitmap fonts of a Windows in the prefix, a line of Cyrillic letters, a
+# digit and a Latin letter is drawn in one font; the portable zip plays in a
+# folder named in Cyrillic; a broken test and every start-up error give the
+# same texts as the Linux programs; testcheck.exe reports exactly what the
+# Linux testcheck does; uninstalling leaves nothing behind. Then the same
+# install and uninstall for the current user alone.
 # Runs under an X server of its own (tools/with-xvfb.sh), without a network.
 #
 # Usage: windows.sh PACKAGE-DIR PRODUCT SOURCE-DIR LINUX-BUILD-DIR
@@ -48,6 +50,10 @@ chmod 644 "$work/setup.exe"
 
 wine_prefix
 drive_c="$WINEPREFIX/drive_c"
+# The fonts of a Windows: its bitmap fonts ("MS Sans Serif" among them), in
+# Wine's copies.
+cp /usr/share/wine/fonts/*.fon "$drive_c/windows/Fonts/" 2>/dev/null
+[ -f "$drive_c/windows/Fonts/sserife.fon" ] || fail "no Windows bitmap fonts in the prefix (fonts-wine)"
 user=$("${as_wine_user[@]}" id -un)
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\chemistry-tests'
 
@@ -210,6 +216,26 @@ diff <(files_of "$unpacked") <(files_of "$installed" | grep -vx './uninstall.exe
     fail "the installed files are not those of the zip: $(cat "$work/files")"
 wine reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || fail "no entry in the list of installed programs"
 passed "the silent install put $(files_of "$installed" | wc -l) files in place and its entry in the list"
+
+# One font in a line: Cyrillic letters beside a digit and a Latin letter, with
+# the bitmap "MS Sans Serif" of Windows in place.
+mkdir -p "$work/cases/font"
+printf '\xd8\xf0\xe8\xf4\xf2\r\n\xc6 8 \xcd H\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/cases/font/test.txt"
+(cd "$work/cases/font" && wine "$installed/${names[1]}.exe") &
+window=$(window_titled Шрифт)
+if [ -z "$window" ]; then
+    fail "one font: the program showed no introduction"
+    end_programs
+else
+    settled "$window" "$(look 1)" font || fail "one font: the introduction was never shown whole"
+    # shellcheck disable=SC2086 # the rectangle's four numbers
+    python3 "$tests/onefont.py" "$work/font.xwd" ${label[$(look 1)]} >"$work/font" ||
+        fail "one font: «Ж 8 Н H» is not drawn in one font: $(cat "$work/font")"
+    read -r x y <<<"${exit_button[$(look 1)]}"
+    xdotool mousemove --window "$window" $((x + 10)) $((y + 10)) click 1
+fi
+wait
+passed "Cyrillic letters, a digit and a Latin letter are drawn in one font"
 
 for i in "${!names[@]}"; do
     folder="$installed/examples/${topics[$i]}"
