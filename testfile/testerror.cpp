@@ -77,6 +77,17 @@ QString characters(qsizetype count)
     return counted(count, u"символ", u"символа", u"символов");
 }
 
+// Where the folder a program starts in is set: a shortcut's field on Windows,
+// a desktop entry's line elsewhere.
+#ifdef Q_OS_WIN
+const char16_t WhereTheFolderIsSet[] =
+    u"Если она запущена с ярлыка, проверьте поле «Рабочая папка» в свойствах ярлыка.";
+#else
+const char16_t WhereTheFolderIsSet[] =
+    u"Если она запущена из меню, проверьте в её пункте меню строку Path= (в Windows — поле "
+    u"«Рабочая папка» в свойствах ярлыка).";
+#endif
+
 } // namespace
 
 Location quoteLine(const QString& path, int lineNumber, QStringView line)
@@ -98,9 +109,8 @@ TestError TestError::fileNotFound(const QString& path)
 {
     return {Kind::FileNotFound, fileOnly(path),
             QStringLiteral("В папке, из которой запущена программа, нет файла «test.txt». "
-                           "Запустите программу из папки с тестом. Если она запущена из меню, "
-                           "проверьте в её пункте меню строку Path= (в Windows — поле "
-                           "«Рабочая папка» в свойствах ярлыка).")};
+                           "Запустите программу из папки с тестом. ") %
+                WhereTheFolderIsSet};
 }
 
 TestError TestError::severalCaseVariants(const QString& path, const QStringList& names)

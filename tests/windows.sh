@@ -4,10 +4,11 @@
 # its program in its sample test's folder, which shows the test's title and is
 # taken to the results by keyboard and mouse with the expected score; with
 # the bitmap fonts of a Windows in the prefix, a line of Cyrillic letters, a
-# digit and a Latin letter is drawn in one font; the portable zip plays in a
-# folder named in Cyrillic; a broken test and every start-up error give the
-# same texts as the Linux programs; testcheck.exe reports exactly what the
-# Linux testcheck does; uninstalling leaves nothing behind. Then the same
+# digit and a Latin letter is drawn in one font; the programs are marked
+# terminal-server aware; the portable zip plays in a folder named in
+# Cyrillic; a broken test and every start-up error give the same texts as the
+# Linux programs; testcheck.exe reports exactly what the Linux testcheck does,
+# to a file and to a pipe; uninstalling leaves nothing behind. Then the same
 # install and uninstall for the current user alone.
 # Runs under an X server of its own (tools/with-xvfb.sh), without a network.
 #
@@ -217,6 +218,13 @@ diff <(files_of "$unpacked") <(files_of "$installed" | grep -vx './uninstall.exe
 wine reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || fail "no entry in the list of installed programs"
 passed "the silent install put $(files_of "$installed" | wc -l) files in place and its entry in the list"
 
+# Every program is marked as one a Remote Desktop server may run as it is.
+for program in "${names[@]}" testcheck; do
+    [[ $(x86_64-w64-mingw32-objdump -p "$installed/$program.exe") == *TERMINAL_SERVICE_AWARE* ]] ||
+        fail "$program.exe is not marked terminal-server aware"
+done
+passed "the programs are terminal-server aware"
+
 # One font in a line: Cyrillic letters beside a digit and a Latin letter, with
 # the bitmap "MS Sans Serif" of Windows in place.
 mkdir -p "$work/cases/font"
@@ -267,7 +275,8 @@ as_linux_paths() {
 # повторение, started in FOLDER (and, given the TITLE of a test that breaks
 # inside, taken into the test with Space), each give a box titled ERROR-NAME
 # (left with Enter), exit non-zero and write the same text to standard
-# error.
+# error; where windows_wording is set, the Linux text as that sed script
+# words it for Windows.
 same_texts() {
     local name=$1 folder=$2 error=$3 title=${4:-} box window
     for side in windows linux; do
@@ -293,7 +302,7 @@ same_texts() {
         wait "$pid" && fail "$name: $side: exit status 0"
     done
     as_linux_paths "$folder" <"$work/windows.stderr" >"$work/windows.text"
-    diff "$work/linux.stderr" "$work/windows.text" >"$work/texts" ||
+    diff <(sed "${windows_wording:-}" "$work/linux.stderr") "$work/windows.text" >"$work/texts" ||
         fail "$name: the texts differ from Linux's: $(cat "$work/texts")"
     passed "$name: $error, as on Linux"
 }
@@ -311,7 +320,10 @@ printf 'Locked\r\n.\r\nq\r\n.\r\n.1\r\n' >"$work/cases/locked/test.txt"
 chmod 000 "$work/cases/locked/test.txt"
 : >"$work/cases/empty/test.txt"
 printf 'Controls\r\n.\r\nq\r\n.\r\na\r\n,\0x\xE2\x80\xAEy\r\n' >"$work/cases/controls/test.txt"
+# On Windows a program's folder is set in its shortcut alone.
+windows_wording='s/Если она запущена из меню, .*/Если она запущена с ярлыка, проверьте поле «Рабочая папка» в свойствах ярлыка./'
 same_texts "no test.txt in the working folder" "$work/cases/missing" "Файл не найден"
+windows_wording=
 same_texts "test.txt is a folder" "$work/cases/folder" "Файл не читается"
 same_texts "test.txt may not be read" "$work/cases/locked" "Файл не читается"
 same_texts "an empty test.txt" "$work/cases/empty" "Чтение за концом файла"
@@ -319,7 +331,9 @@ same_texts "a NUL and a right-to-left override" "$work/cases/controls" "Несо
 
 # testcheck.exe reports what the Linux testcheck does, byte for byte but the
 # line endings and the folder separators, for the sample tests (in their
-# folders) and the reader's seed inputs.
+# folders) and the reader's seed inputs: to a file as UTF-8 behind a byte
+# order mark, to a pipe in the console's code page (866 on a Russian Windows,
+# "?" for a character it lacks).
 mkdir -p "$work/checked"
 cp -r "$source/examples/." "$work/checked/"
 cp "$source"/fuzz/corpus/* "$work/checked/"
@@ -337,13 +351,24 @@ done
 (cd "$work/checked" && wine "$installed/testcheck.exe" "${windows_names[@]}" >"$work/windows.out" 2>"$work/windows.err")
 windows_status=$?
 [ "$windows_status" -eq "$linux_status" ] || fail "testcheck.exe exits $windows_status, testcheck $linux_status"
+# as_linux_report: testcheck.exe's report on standard input as testcheck's.
+as_linux_report() {
+    as_linux_paths "$work/checked" | sed 's|^\(Файл: [a-z]*\)\\|\1/|; s|^\([a-z]*\)\\test\.txt:|\1/test.txt:|'
+}
 for stream in out err; do
-    as_linux_paths "$work/checked" <"$work/windows.$stream" | sed 's|^\(Файл: [a-z]*\)\\|\1/|; s|^\([a-z]*\)\\test\.txt:|\1/test.txt:|' \
-        >"$work/windows.$stream.text"
+    [ ! -s "$work/linux.$stream" ] || [ "$(head -c 3 "$work/windows.$stream" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+        fail "testcheck.exe's standard $stream, written to a file, does not begin with a byte order mark"
+    tail -c +4 "$work/windows.$stream" | as_linux_report >"$work/windows.$stream.text"
     cmp -s "$work/linux.$stream" "$work/windows.$stream.text" ||
         fail "testcheck.exe's standard $stream differs: $(diff "$work/linux.$stream" "$work/windows.$stream.text" | head -n 20)"
 done
-passed "testcheck.exe reports ${#fixtures[@]} files as testcheck does (exit $windows_status)"
+(cd "$work/checked" && wine "$installed/testcheck.exe" "${windows_names[@]}" 2>/dev/null | cat >"$work/windows.piped")
+in_cp866='import sys; sys.stdout.write(open(sys.argv[1], "rb").read().decode(sys.argv[2]).encode("cp866", "replace").decode("cp866"))'
+python3 -c "$in_cp866" "$work/windows.piped" cp866 | as_linux_report >"$work/windows.piped.text"
+python3 -c "$in_cp866" "$work/linux.out" utf-8 >"$work/linux.piped"
+cmp -s "$work/linux.piped" "$work/windows.piped.text" ||
+    fail "testcheck.exe's report to a pipe is not testcheck's in code page 866: $(diff "$work/linux.piped" "$work/windows.piped.text" | head -n 20)"
+passed "testcheck.exe reports ${#fixtures[@]} files as testcheck does (exit $windows_status), to a file and to a pipe"
 
 # uninstalls INSTALLED MENU KEY: the uninstaller of INSTALLED, run silently,
 # leaves no file, folder, shortcut or entry behind it.
