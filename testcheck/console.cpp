@@ -76,11 +76,20 @@ void print(std::FILE* stream, const QString& text)
     write(stream, text.toUtf8());
 }
 
-void holdOwnConsole()
+bool hasOwnConsole()
 {
 #ifdef Q_OS_WIN
     DWORD processes[2];
-    if (!consoleOf(stdout) || GetConsoleProcessList(processes, 2) != 1)
+    return consoleOf(stdout) && GetConsoleProcessList(processes, 2) == 1;
+#else
+    return false;
+#endif
+}
+
+void holdOwnConsole()
+{
+#ifdef Q_OS_WIN
+    if (!hasOwnConsole())
         return;
     print(stdout, QStringLiteral("\nНажмите Enter, чтобы закрыть это окно."));
     std::getchar();

@@ -13,6 +13,11 @@
 // program's output in (a character it lacks becomes "?").
 void print(std::FILE* stream, const QString& text);
 
+// Whether the program has a console of its own, as on Windows when Explorer
+// or the Start menu starts it rather than a command prompt: its window closes
+// as the program ends. Never elsewhere.
+bool hasOwnConsole();
+
 // On Windows, when the console is the program's own, as when Explorer starts
 // it for a file dropped on it, the console's window closes as the program
 // ends: it asks for Enter first, so that the report can be read. Elsewhere,

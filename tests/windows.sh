@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # The Windows programs under Wine, as a school installs and uses them: the
-# installer installs silently for all users; each Start-menu shortcut starts
-# its program in its sample test's folder, which shows the test's title and is
-# taken to the results by keyboard and mouse with the expected score; with
-# the bitmap fonts of a Windows in the prefix, a line of Cyrillic letters, a
-# digit and a Latin letter is drawn in one font; the programs are marked
-# terminal-server aware; the portable zip plays in a folder named in
-# Cyrillic; a broken test and every start-up error give the same texts as the
-# Linux programs; testcheck.exe reports exactly what the Linux testcheck does,
-# to a file and to a pipe; uninstalling leaves nothing behind. Then the same
-# install and uninstall for the current user alone.
+# installer installs silently for all users; the programs are marked
+# terminal-server aware; the installer and the uninstaller speak good Russian;
+# the Start menu holds the guide and testcheck, whose console waits for
+# Enter; with the bitmap fonts of a Windows in the prefix, a line of Cyrillic
+# letters, a digit and a Latin letter is drawn in one font; each Start-menu
+# shortcut starts its program in its sample test's folder, which shows the
+# test's title and is taken to the results by keyboard and mouse with the
+# expected score; the portable zip plays in a folder named in Cyrillic, and
+# its command files start their programs from another drive letter; a broken
+# test and every start-up error give the same texts as the Linux programs;
+# testcheck.exe reports exactly what the Linux testcheck does, to a file and
+# to a pipe; the uninstaller run from a copy waits until it has removed
+# everything, and a new install right after it succeeds; uninstalling leaves
+# nothing behind. Then the same install and uninstall for the current user
+# alone.
 # Runs under an X server of its own (tools/with-xvfb.sh), without a network.
 #
 # Usage: windows.sh PACKAGE-DIR PRODUCT SOURCE-DIR LINUX-BUILD-DIR
@@ -225,6 +230,61 @@ for program in "${names[@]}" testcheck; do
 done
 passed "the programs are terminal-server aware"
 
+# shows_window TITLE START...: START shows a window titled TITLE, and ends when
+# the window is left with Escape.
+shows_window() {
+    local title=$1 window pid
+    shift
+    "$@" &
+    window=$(window_titled "$title")
+    if [ -z "$window" ]; then
+        fail "no window titled '$title'"
+        end_programs
+    else
+        pid=$(xdotool getwindowpid "$window")
+        xdotool windowfocus --sync "$window" key Escape
+        until_ended "$pid" || fail "the window '$title' did not close with Escape"
+    fi
+    wait
+}
+# NSIS ends a caption with a space.
+shows_window "Установка программ «$product» ?" wine "$work/setup.exe"
+shows_window "Удаление программ «$product» ?" wine "$installed/uninstall.exe"
+[ -f "$installed/uninstall.exe" ] || fail "the uninstaller, left with Escape, removed the programs"
+passed "the installer and the uninstaller name the programs in good Russian"
+
+# The teacher's tools in the Start menu: the Russian guide, a page made from
+# README.ru.md, and testcheck, which started from the menu says how to use it
+# and waits for Enter, as it does when a file is dropped on it.
+for entry in "Проверка теста|testcheck.exe" "Руководство для учителя|руководство.html"; do
+    python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+        "$menu/${entry%%|*}.lnk" "${entry#*|}" 2>/dev/null || fail "no Start-menu entry ${entry%%|*} for ${entry#*|}"
+done
+while IFS= read -r heading; do
+    grep -qF "<h2>${heading#\#\# }</h2>" "$installed/руководство.html" 2>/dev/null ||
+        fail "the guide's page has no heading '${heading#\#\# }'"
+done < <(grep '^## [^`*_]*$' "$source/README.ru.md")
+# waits_for_enter NAME START...: START opens testcheck's console, which stays
+# until Enter is pressed in it.
+waits_for_enter() {
+    local name=$1 console pid
+    shift
+    "$@"
+    console=$(window_titled '.*testcheck\.exe')
+    if [ -z "$console" ]; then
+        fail "$name: no console of testcheck"
+        end_programs
+        return
+    fi
+    pid=$(xdotool getwindowpid "$console")
+    xdotool windowfocus --sync "$console" key Return
+    until_ended "$pid" || fail "$name: testcheck's console did not close after Enter"
+}
+waits_for_enter "the Start-menu entry" wine start /unix "$menu/Проверка теста.lnk"
+waits_for_enter "a file dropped on testcheck.exe" wine start "$(windows_path "$installed/testcheck.exe")" \
+    "$(windows_path "$installed/examples/${topics[1]}/test.txt")"
+passed "the Start menu holds the guide and testcheck, which waits for Enter in its console"
+
 # One font in a line: Cyrillic letters beside a digit and a Latin letter, with
 # the bitmap "MS Sans Serif" of Windows in place.
 mkdir -p "$work/cases/font"
@@ -260,6 +320,44 @@ folder=$cyrillic
 expected_picture "a folder named in Cyrillic" 1 "$(windows_path "$unpacked/duruv.exe")"
 plays "a folder named in Cyrillic" 1 "$cyrillic" wine "$(windows_path "$unpacked/duruv.exe")"
 passed "a program of the zip plays a test in a folder named in Cyrillic"
+
+# The zip on a USB stick, at a drive letter of its own: the command file
+# beside a sample test starts its program on that test; a copy of it in a
+# test's folder of one's own, with the programs' folder named from the drive's
+# root as the guide says, starts the program on that test.
+stick="$work/stick"
+mkdir -p "$stick/Мои тесты"
+cp -r "$unpacked" "$stick/"
+ln -s "$stick" "$WINEPREFIX/dosdevices/e:"
+portable="E:\\$(basename "$unpacked")"
+programs_line="set \"programs=%~d0\\\\$(basename "$unpacked")\""
+sed "s/^set \"programs=.*/$programs_line\r/" \
+    "$unpacked/examples/${topics[1]}/${names[1]}.cmd" >"$stick/Мои тесты/${names[1]}.cmd"
+printf 'Свой тест\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' | iconv -t cp1251 >"$stick/Мои тесты/test.txt"
+# starts_test NAME LOOK TITLE START...: START shows a program's window titled
+# TITLE, and the program ends on a click of its exit button.
+starts_test() {
+    local name=$1 look=$2 title=$3 window pid
+    shift 3
+    "$@" &
+    window=$(window_titled "$title")
+    if [ -z "$window" ]; then
+        fail "$name: no window titled '$title'"
+        end_programs
+    else
+        pid=$(xdotool getwindowpid "$window")
+        read -r x y <<<"${exit_button[$look]}"
+        xdotool mousemove --window "$window" $((x + 10)) $((y + 10)) click 1
+        until_ended "$pid" || fail "$name: the program did not end"
+    fi
+    wait
+}
+starts_test "${names[0]}.cmd on drive E:" "$(look 0)" \
+    "$(head -n 1 "$installed/examples/${topics[0]}/test.txt" | tr -d '\r' | iconv -f cp1251 -t utf-8)" \
+    wine cmd /c "$portable\\examples\\${topics[0]}\\${names[0]}.cmd"
+starts_test "a copy of ${names[1]}.cmd in a test's own folder" "$(look 1)" "Свой тест" \
+    wine cmd /c "E:\\Мои тесты\\${names[1]}.cmd"
+passed "the command files start their programs on their tests from drive E:"
 
 # as_linux_paths FOLDER: the Windows programs' output on standard input, with
 # FOLDER named as on Linux where it is named with a drive letter (with
@@ -380,6 +478,23 @@ uninstalls() {
     diff <(echo "$before") <(snapshot) >"$work/left" || fail "uninstalling left: $(cat "$work/left")"
     wine reg query "$key" >/dev/null 2>&1 && fail "uninstalling left the entry $key"
 }
+# An administrator's script that uninstalls and at once installs again: the
+# uninstaller started from a copy with _?= and the installed folder removes
+# everything before it returns, so the new install finds nothing in its way.
+temp=$("${as_wine_user[@]}" winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')" 2>/dev/null)
+"${as_wine_user[@]}" mkdir -p "$temp"
+"${as_wine_user[@]}" cp "$installed/uninstall.exe" "$temp/uninstall-chemistry-tests.exe"
+INSTALLED=$(windows_path "$installed") wine cmd /c \
+    "$(windows_path "$temp/uninstall-chemistry-tests.exe")" /S '_?=%INSTALLED%' || fail "the uninstaller's copy failed"
+[ -e "$installed" ] && fail "the uninstaller's copy returned before it removed $installed"
+[ -e "$menu" ] && fail "the uninstaller's copy returned before it removed the Start-menu folder"
+wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller's copy returned before it removed its entry"
+"${as_wine_user[@]}" rm -f "$temp/uninstall-chemistry-tests.exe"
+wine "$work/setup.exe" /S || fail "the silent install right after the uninstaller failed"
+diff <(files_of "$unpacked") <(files_of "$installed" | grep -vx './uninstall.exe') >"$work/files" ||
+    fail "the install right after the uninstaller put other files in place: $(cat "$work/files")"
+passed "the uninstaller run from a copy waits until it has removed everything; installing at once succeeds"
+
 uninstalls "$installed" "$uninstall_key"
 passed "uninstalling for all users left nothing behind"
 
