@@ -231,7 +231,9 @@ done
 passed "the programs are terminal-server aware"
 
 # shows_window TITLE START...: START shows a window titled TITLE, and ends when
-# the window is left with Escape.
+# the window is left with Escape. This window, and testcheck's console below,
+# never look still (a caret blinks in them); their programs take the key
+# whenever it comes, so it is pressed once the window shows.
 shows_window() {
     local title=$1 window pid
     shift
@@ -346,6 +348,7 @@ starts_test() {
         end_programs
     else
         pid=$(xdotool getwindowpid "$window")
+        until_still window_state "$window" || fail "$name: the window never settled"
         read -r x y <<<"${exit_button[$look]}"
         xdotool mousemove --window "$window" $((x + 10)) $((y + 10)) click 1
         until_ended "$pid" || fail "$name: the program did not end"
