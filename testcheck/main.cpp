@@ -32,6 +32,18 @@ const char Usage[] =
     "ошибки, 2 — неверный вызов или по пути нет файла теста, который можно\n"
     "прочитать.\n";
 
+// Started with nothing to check in a window of its own (from the Start menu,
+// or the program file opened): what to do instead, since no one can type a
+// command there.
+const char OwnWindowUsage[] =
+    "testcheck проверяет тест, не запуская его: находит ошибки, на которых\n"
+    "остановилась бы программа тестирования, и места, написанные, скорее всего,\n"
+    "по ошибке.\n\n"
+    "Перетащите файл теста (test.txt) мышью на testcheck.exe или на его ярлык:\n"
+    "откроется окно с отчётом о тесте.\n"
+    "Из командной строки: testcheck \"D:\\Тесты\\Амины 10Б\\test.txt\"\n"
+    "(справка: testcheck --help).\n";
+
 QString optionName(const QString& name)
 {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -92,6 +104,11 @@ int check(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    if (argc == 1 && hasOwnConsole()) {
+        print(stdout, QString::fromUtf8(OwnWindowUsage));
+        holdOwnConsole();
+        return 0;
+    }
     const int status = check(argc, argv);
     holdOwnConsole();
     return status;

@@ -104,6 +104,17 @@ QString characters(qsizetype count)
     return counted(count, u"символ", u"символа", u"символов");
 }
 
+// Where the folder a program starts in is set: a shortcut's field on Windows,
+// a desktop entry's line elsewhere.
+#ifdef Q_OS_WIN
+const char16_t WhereTheFolderIsSet[] =
+    u"Если она запущена с ярлыка, проверьте поле «Рабочая папка» в свойствах ярлыка.";
+#else
+const char16_t WhereTheFolderIsSet[] =
+    u"Если она запущена из меню, проверьте в её пункте меню строку Path= (в Windows — поле "
+    u"«Рабочая папка» в свойствах ярлыка).";
+#endif
+
 } // namespace
 
 QString SlipLine::opening() const
@@ -140,9 +151,8 @@ TestError TestError::fileNotFound(const QString& path)
 {
     return {Kind::FileNotFound, Cause::NoFile, fileOnly(path),
             QStringLiteral("В папке, из которой запущена программа, нет файла «test.txt». "
-                           "Запустите программу из папки с тестом. Если она запущена из меню, "
-                           "проверьте в её пункте меню строку Path= (в Windows — поле "
-                           "«Рабочая папка» в свойствах ярлыка).")};
+                           "Запустите программу из папки с тестом. ") %
+                WhereTheFolderIsSet};
 }
 
 TestError TestError::severalCaseVariants(const QString& path, const QStringList& names)

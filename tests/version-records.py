@@ -2,6 +2,8 @@
 """Compiles each program's Windows resource script with the MinGW resource
 compiler, reads the compiled record back as text and checks its version keys
 (their order and values), its numeric versions, its language and its icon.
+Beside those keys each names its program for Task Manager and Explorer, in a
+FileDescription: a program by its menu name.
 
 Usage: version-records.py BUILD/programs BUILD/programs/programs.tsv [SCRIPT NAME]...
 where programs.tsv is the build's table of the programs and each SCRIPT NAME is the resource script of another program (testcheck)
@@ -46,7 +48,7 @@ def check_icon(path):
     return problems
 
 
-def check(script, name):
+def check(script, name, description=None):
     with tempfile.TemporaryDirectory() as work:
         text = compiled_text(script, work)
     problems = []
@@ -57,10 +59,12 @@ def check(script, name):
     found = {key: decode(value) for key, value in values}
     expected = {"FileVersion": "1.00", "ProductVersion": "1.00", "InternalName": name,
                 "OriginalFilename": name + ".exe"}
+    if description is not None:
+        expected["FileDescription"] = description
     for key, value in expected.items():
         if found.get(key) != value:
             problems.append(f"{key} is {found.get(key)!r}, not {value!r}")
-    for key in ("CompanyName", "ProductName"):
+    for key in ("CompanyName", "ProductName", "FileDescription"):
         if not found.get(key):
             problems.append(f"{key} is empty")
     for line in ("FILEVERSION 1, 0, 0, 0", "PRODUCTVERSION 1, 0, 0, 0", 'BLOCK "040904B0"',
@@ -71,9 +75,10 @@ def check(script, name):
 
 
 def program_names(table):
-    """The target and file name of each program in the build's table of programs."""
+    """The target, file name and menu name of each program in the build's table of programs."""
     with open(table, encoding="utf-8", newline="") as rows:
-        return {row["target"]: row["name"] for row in csv.DictReader(rows, delimiter="\t", quoting=csv.QUOTE_NONE)}
+        return {row["target"]: (row["name"], row["title"])
+                for row in csv.DictReader(rows, delimiter="\t", quoting=csv.QUOTE_NONE)}
 
 
 def main():
@@ -81,8 +86,8 @@ def main():
     names = program_names(sys.argv[2])
     problems = [] if names else [f"{sys.argv[2]} names no program"]
     problems += check_icon(programs_dir / "chemistry-tests.ico")
-    for target, name in names.items():
-        problems += [f"{target}.rc: {p}" for p in check(programs_dir / f"{target}.rc", name)]
+    for target, (name, title) in names.items():
+        problems += [f"{target}.rc: {p}" for p in check(programs_dir / f"{target}.rc", name, title)]
         print(f"checked {target}.rc")
     others = sys.argv[3:]
     for script, name in zip(others[::2], others[1::2]):

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # The Windows programs under Wine, as a school installs and uses them: the
-# installer installs silently for all users; each Start-menu shortcut starts
-# its program in its sample test's folder, which shows the test's title and is
-# taken to the results by keyboard and mouse with the expected score; the
-# portable zip plays in a folder named in Cyrillic; a broken test and every
-# start-up error give the same texts as the Linux programs; testcheck.exe
-# reports exactly what the Linux testcheck does; uninstalling leaves nothing
-# behind. Then the same install and uninstall for the current user alone.
+# installer installs silently for all users; the programs are marked
+# terminal-server aware; the installer and the uninstaller speak good Russian;
+# the Start menu holds the guide and testcheck, whose console waits for
+# Enter; with the bitmap fonts of a Windows in the prefix, a line of Cyrillic
+# letters, a digit and a Latin letter is drawn in one font; each Start-menu
+# shortcut starts its program in its sample test's folder, which shows the
+# test's title and is taken to the results by keyboard and mouse with the
+# expected score; the portable zip plays in a folder named in Cyrillic, and
+# its command files start their programs from another drive letter; a broken
+# test and every start-up error give the same texts as the Linux programs;
+# testcheck.exe reports exactly what the Linux testcheck does, to a file and
+# to a pipe; the uninstaller run from a copy waits until it has removed
+# everything, and a new install right after it succeeds; uninstalling leaves
+# nothing behind. Then the same install and uninstall for the current user
+# alone.
 # Runs under an X server of its own (tools/with-xvfb.sh), without a network.
 #
 # Usage: windows.sh PACKAGE-DIR PRODUCT SOURCE-DIR LINUX-BUILD-DIR
@@ -48,6 +56,10 @@ chmod 644 "$work/setup.exe"
 
 wine_prefix
 drive_c="$WINEPREFIX/drive_c"
+# The fonts of a Windows: its bitmap fonts ("MS Sans Serif" among them), in
+# Wine's copies.
+cp /usr/share/wine/fonts/*.fon "$drive_c/windows/Fonts/" 2>/dev/null
+[ -f "$drive_c/windows/Fonts/sserife.fon" ] || fail "no Windows bitmap fonts in the prefix (fonts-wine)"
 user=$("${as_wine_user[@]}" id -un)
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\chemistry-tests'
 
@@ -211,6 +223,90 @@ diff <(files_of "$unpacked") <(files_of "$installed" | grep -vx './uninstall.exe
 wine reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || fail "no entry in the list of installed programs"
 passed "the silent install put $(files_of "$installed" | wc -l) files in place and its entry in the list"
 
+# Every program is marked as one a Remote Desktop server may run as it is.
+for program in "${names[@]}" testcheck; do
+    [[ $(x86_64-w64-mingw32-objdump -p "$installed/$program.exe") == *TERMINAL_SERVICE_AWARE* ]] ||
+        fail "$program.exe is not marked terminal-server aware"
+done
+passed "the programs are terminal-server aware"
+
+# shows_window TITLE START...: START shows a window titled TITLE, and ends when
+# the window is left with Escape. This window, and testcheck's console below,
+# never look still (a caret blinks in them); their programs take the key
+# whenever it comes, so it is pressed once the window shows.
+shows_window() {
+    local title=$1 window pid
+    shift
+    "$@" &
+    window=$(window_titled "$title")
+    if [ -z "$window" ]; then
+        fail "no window titled '$title'"
+        end_programs
+    else
+        pid=$(xdotool getwindowpid "$window")
+        xdotool windowfocus --sync "$window" key Escape
+        until_ended "$pid" || fail "the window '$title' did not close with Escape"
+    fi
+    wait
+}
+# NSIS ends a caption with a space.
+shows_window "Установка программ «$product» ?" wine "$work/setup.exe"
+shows_window "Удаление программ «$product» ?" wine "$installed/uninstall.exe"
+[ -f "$installed/uninstall.exe" ] || fail "the uninstaller, left with Escape, removed the programs"
+passed "the installer and the uninstaller name the programs in good Russian"
+
+# The teacher's tools in the Start menu: the Russian guide, a page made from
+# README.ru.md, and testcheck, which started from the menu says how to use it
+# and waits for Enter, as it does when a file is dropped on it.
+for entry in "Проверка теста|testcheck.exe" "Руководство для учителя|руководство.html"; do
+    python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+        "$menu/${entry%%|*}.lnk" "${entry#*|}" 2>/dev/null || fail "no Start-menu entry ${entry%%|*} for ${entry#*|}"
+done
+while IFS= read -r heading; do
+    grep -qF "<h2>${heading#\#\# }</h2>" "$installed/руководство.html" 2>/dev/null ||
+        fail "the guide's page has no heading '${heading#\#\# }'"
+done < <(grep '^## [^`*_]*$' "$source/README.ru.md")
+# waits_for_enter NAME START...: START opens testcheck's console, which stays
+# until Enter is pressed in it.
+waits_for_enter() {
+    local name=$1 console pid
+    shift
+    "$@"
+    console=$(window_titled '.*testcheck\.exe')
+    if [ -z "$console" ]; then
+        fail "$name: no console of testcheck"
+        end_programs
+        return
+    fi
+    pid=$(xdotool getwindowpid "$console")
+    xdotool windowfocus --sync "$console" key Return
+    until_ended "$pid" || fail "$name: testcheck's console did not close after Enter"
+}
+waits_for_enter "the Start-menu entry" wine start /unix "$menu/Проверка теста.lnk"
+waits_for_enter "a file dropped on testcheck.exe" wine start "$(windows_path "$installed/testcheck.exe")" \
+    "$(windows_path "$installed/examples/${topics[1]}/test.txt")"
+passed "the Start menu holds the guide and testcheck, which waits for Enter in its console"
+
+# One font in a line: Cyrillic letters beside a digit and a Latin letter, with
+# the bitmap "MS Sans Serif" of Windows in place.
+mkdir -p "$work/cases/font"
+printf '\xd8\xf0\xe8\xf4\xf2\r\n\xc6 8 \xcd H\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' >"$work/cases/font/test.txt"
+(cd "$work/cases/font" && wine "$installed/${names[1]}.exe") &
+window=$(window_titled Шрифт)
+if [ -z "$window" ]; then
+    fail "one font: the program showed no introduction"
+    end_programs
+else
+    settled "$window" "$(look 1)" font || fail "one font: the introduction was never shown whole"
+    # shellcheck disable=SC2086 # the rectangle's four numbers
+    python3 "$tests/onefont.py" "$work/font.xwd" ${label[$(look 1)]} >"$work/font" ||
+        fail "one font: «Ж 8 Н H» is not drawn in one font: $(cat "$work/font")"
+    read -r x y <<<"${exit_button[$(look 1)]}"
+    xdotool mousemove --window "$window" $((x + 10)) $((y + 10)) click 1
+fi
+wait
+passed "Cyrillic letters, a digit and a Latin letter are drawn in one font"
+
 for i in "${!names[@]}"; do
     folder="$installed/examples/${topics[$i]}"
     expected_picture "${names[$i]}" "$(look "$i")" "$(windows_path "$installed/${names[$i]}.exe")"
@@ -227,6 +323,45 @@ expected_picture "a folder named in Cyrillic" 1 "$(windows_path "$unpacked/duruv
 plays "a folder named in Cyrillic" 1 "$cyrillic" wine "$(windows_path "$unpacked/duruv.exe")"
 passed "a program of the zip plays a test in a folder named in Cyrillic"
 
+# The zip on a USB stick, at a drive letter of its own: the command file
+# beside a sample test starts its program on that test; a copy of it in a
+# test's folder of one's own, with the programs' folder named from the drive's
+# root as the guide says, starts the program on that test.
+stick="$work/stick"
+mkdir -p "$stick/Мои тесты"
+cp -r "$unpacked" "$stick/"
+ln -s "$stick" "$WINEPREFIX/dosdevices/e:"
+portable="E:\\$(basename "$unpacked")"
+programs_line="set \"programs=%~d0\\\\$(basename "$unpacked")\""
+sed "s/^set \"programs=.*/$programs_line\r/" \
+    "$unpacked/examples/${topics[1]}/${names[1]}.cmd" >"$stick/Мои тесты/${names[1]}.cmd"
+printf 'Свой тест\r\n.\r\nq\r\n.\r\na\r\n.1\r\n' | iconv -t cp1251 >"$stick/Мои тесты/test.txt"
+# starts_test NAME LOOK TITLE START...: START shows a program's window titled
+# TITLE, and the program ends on a click of its exit button.
+starts_test() {
+    local name=$1 look=$2 title=$3 window pid
+    shift 3
+    "$@" &
+    window=$(window_titled "$title")
+    if [ -z "$window" ]; then
+        fail "$name: no window titled '$title'"
+        end_programs
+    else
+        pid=$(xdotool getwindowpid "$window")
+        until_still window_state "$window" || fail "$name: the window never settled"
+        read -r x y <<<"${exit_button[$look]}"
+        xdotool mousemove --window "$window" $((x + 10)) $((y + 10)) click 1
+        until_ended "$pid" || fail "$name: the program did not end"
+    fi
+    wait
+}
+starts_test "${names[0]}.cmd on drive E:" "$(look 0)" \
+    "$(head -n 1 "$installed/examples/${topics[0]}/test.txt" | tr -d '\r' | iconv -f cp1251 -t utf-8)" \
+    wine cmd /c "$portable\\examples\\${topics[0]}\\${names[0]}.cmd"
+starts_test "a copy of ${names[1]}.cmd in a test's own folder" "$(look 1)" "Свой тест" \
+    wine cmd /c "E:\\Мои тесты\\${names[1]}.cmd"
+passed "the command files start their programs on their tests from drive E:"
+
 # as_linux_paths FOLDER: the Windows programs' output on standard input, with
 # FOLDER named as on Linux where it is named with a drive letter (with
 # either separator), and LF for CR LF.
@@ -241,7 +376,8 @@ as_linux_paths() {
 # повторение, started in FOLDER (and, given the TITLE of a test that breaks
 # inside, taken into the test with Space), each give a box titled ERROR-NAME
 # (left with Enter), exit non-zero and write the same text to standard
-# error.
+# error; where windows_wording is set, the Linux text as that sed script
+# words it for Windows.
 same_texts() {
     local name=$1 folder=$2 error=$3 title=${4:-} box window
     for side in windows linux; do
@@ -267,7 +403,7 @@ same_texts() {
         wait "$pid" && fail "$name: $side: exit status 0"
     done
     as_linux_paths "$folder" <"$work/windows.stderr" >"$work/windows.text"
-    diff "$work/linux.stderr" "$work/windows.text" >"$work/texts" ||
+    diff <(sed "${windows_wording:-}" "$work/linux.stderr") "$work/windows.text" >"$work/texts" ||
         fail "$name: the texts differ from Linux's: $(cat "$work/texts")"
     passed "$name: $error, as on Linux"
 }
@@ -285,7 +421,10 @@ printf 'Locked\r\n.\r\nq\r\n.\r\n.1\r\n' >"$work/cases/locked/test.txt"
 chmod 000 "$work/cases/locked/test.txt"
 : >"$work/cases/empty/test.txt"
 printf 'Controls\r\n.\r\nq\r\n.\r\na\r\n,\0x\xE2\x80\xAEy\r\n' >"$work/cases/controls/test.txt"
+# On Windows a program's folder is set in its shortcut alone.
+windows_wording='s/Если она запущена из меню, .*/Если она запущена с ярлыка, проверьте поле «Рабочая папка» в свойствах ярлыка./'
 same_texts "no test.txt in the working folder" "$work/cases/missing" "Файл не найден"
+windows_wording=
 same_texts "test.txt is a folder" "$work/cases/folder" "Файл не читается"
 same_texts "test.txt may not be read" "$work/cases/locked" "Файл не читается"
 same_texts "an empty test.txt" "$work/cases/empty" "Чтение за концом файла"
@@ -293,7 +432,9 @@ same_texts "a NUL and a right-to-left override" "$work/cases/controls" "Несо
 
 # testcheck.exe reports what the Linux testcheck does, byte for byte but the
 # line endings and the folder separators, for the sample tests (in their
-# folders) and the reader's seed inputs.
+# folders) and the reader's seed inputs: to a file as UTF-8 behind a byte
+# order mark, to a pipe in the console's code page (866 on a Russian Windows,
+# "?" for a character it lacks).
 mkdir -p "$work/checked"
 cp -r "$source/examples/." "$work/checked/"
 cp "$source"/fuzz/corpus/* "$work/checked/"
@@ -311,13 +452,24 @@ done
 (cd "$work/checked" && wine "$installed/testcheck.exe" "${windows_names[@]}" >"$work/windows.out" 2>"$work/windows.err")
 windows_status=$?
 [ "$windows_status" -eq "$linux_status" ] || fail "testcheck.exe exits $windows_status, testcheck $linux_status"
+# as_linux_report: testcheck.exe's report on standard input as testcheck's.
+as_linux_report() {
+    as_linux_paths "$work/checked" | sed 's|^\(Файл: [a-z]*\)\\|\1/|; s|^\([a-z]*\)\\test\.txt:|\1/test.txt:|'
+}
 for stream in out err; do
-    as_linux_paths "$work/checked" <"$work/windows.$stream" | sed 's|^\(Файл: [a-z]*\)\\|\1/|; s|^\([a-z]*\)\\test\.txt:|\1/test.txt:|' \
-        >"$work/windows.$stream.text"
+    [ ! -s "$work/linux.$stream" ] || [ "$(head -c 3 "$work/windows.$stream" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+        fail "testcheck.exe's standard $stream, written to a file, does not begin with a byte order mark"
+    tail -c +4 "$work/windows.$stream" | as_linux_report >"$work/windows.$stream.text"
     cmp -s "$work/linux.$stream" "$work/windows.$stream.text" ||
         fail "testcheck.exe's standard $stream differs: $(diff "$work/linux.$stream" "$work/windows.$stream.text" | head -n 20)"
 done
-passed "testcheck.exe reports ${#fixtures[@]} files as testcheck does (exit $windows_status)"
+(cd "$work/checked" && wine "$installed/testcheck.exe" "${windows_names[@]}" 2>/dev/null | cat >"$work/windows.piped")
+in_cp866='import sys; sys.stdout.write(open(sys.argv[1], "rb").read().decode(sys.argv[2]).encode("cp866", "replace").decode("cp866"))'
+python3 -c "$in_cp866" "$work/windows.piped" cp866 | as_linux_report >"$work/windows.piped.text"
+python3 -c "$in_cp866" "$work/linux.out" utf-8 >"$work/linux.piped"
+cmp -s "$work/linux.piped" "$work/windows.piped.text" ||
+    fail "testcheck.exe's report to a pipe is not testcheck's in code page 866: $(diff "$work/linux.piped" "$work/windows.piped.text" | head -n 20)"
+passed "testcheck.exe reports ${#fixtures[@]} files as testcheck does (exit $windows_status), to a file and to a pipe"
 
 # uninstalls INSTALLED MENU KEY: the uninstaller of INSTALLED, run silently,
 # leaves no file, folder, shortcut or entry behind it.
@@ -329,6 +481,23 @@ uninstalls() {
     diff <(echo "$before") <(snapshot) >"$work/left" || fail "uninstalling left: $(cat "$work/left")"
     wine reg query "$key" >/dev/null 2>&1 && fail "uninstalling left the entry $key"
 }
+# An administrator's script that uninstalls and at once installs again: the
+# uninstaller started from a copy with _?= and the installed folder removes
+# everything before it returns, so the new install finds nothing in its way.
+temp=$("${as_wine_user[@]}" winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')" 2>/dev/null)
+"${as_wine_user[@]}" mkdir -p "$temp"
+"${as_wine_user[@]}" cp "$installed/uninstall.exe" "$temp/uninstall-chemistry-tests.exe"
+INSTALLED=$(windows_path "$installed") wine cmd /c \
+    "$(windows_path "$temp/uninstall-chemistry-tests.exe")" /S '_?=%INSTALLED%' || fail "the uninstaller's copy failed"
+[ -e "$installed" ] && fail "the uninstaller's copy returned before it removed $installed"
+[ -e "$menu" ] && fail "the uninstaller's copy returned before it removed the Start-menu folder"
+wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller's copy returned before it removed its entry"
+"${as_wine_user[@]}" rm -f "$temp/uninstall-chemistry-tests.exe"
+wine "$work/setup.exe" /S || fail "the silent install right after the uninstaller failed"
+diff <(files_of "$unpacked") <(files_of "$installed" | grep -vx './uninstall.exe') >"$work/files" ||
+    fail "the install right after the uninstaller put other files in place: $(cat "$work/files")"
+passed "the uninstaller run from a copy waits until it has removed everything; installing at once succeeds"
+
 uninstalls "$installed" "$uninstall_key"
 passed "uninstalling for all users left nothing behind"
 

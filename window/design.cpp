@@ -96,11 +96,15 @@ const Design& designOf(Variant variant)
     return variant == Variant::A ? a : b;
 }
 
-// Where the system lacks "MS Sans Serif", the first of its substitutes that
-// the system has stands in for it. Naming a family the system has spares the
-// toolkit a search for fallbacks on every font. The families are looked up by
-// name in the list of installed ones: QFontDatabase::hasFamily would first
-// resolve each name as an alias through fontconfig, a costly match at start-up.
+// Where the system lacks "MS Sans Serif" as a scalable face, the first of its
+// substitutes that the system has stands in for it. Windows has it only as a
+// bitmap font, whose glyphs end with Latin-1: Qt would draw every Cyrillic
+// letter of a line in a fallback font and its digits and Latin letters in the
+// bitmap one. Its TrueType successor, "Microsoft Sans Serif", is the first
+// substitute. Naming a family the system has spares the toolkit a search for
+// fallbacks on every font. The families are looked up by name in the list of
+// installed ones: QFontDatabase::hasFamily would first resolve each name as an
+// alias through fontconfig, a costly match at start-up.
 const QString& installDesignFamily()
 {
     static const QString family = [] {
@@ -112,7 +116,7 @@ const QString& installDesignFamily()
         const auto isInstalled = [&](const QString& name) {
             return installed.contains(name, Qt::CaseInsensitive);
         };
-        if (isInstalled(DesignFamily))
+        if (isInstalled(DesignFamily) && QFontDatabase::isSmoothlyScalable(DesignFamily))
             return DesignFamily;
         const QStringList substitutes = QFont::substitutes(DesignFamily);
         const auto available = std::ranges::find_if(substitutes, isInstalled);

@@ -44,7 +44,8 @@ inline constexpr QSize WindowSize{551, 352};
 const Design& designOf(Variant variant);
 
 // The family of every font the design sets: "MS Sans Serif", or the font
-// that Qt's substitution table names for it on a system that lacks it. The
+// that Qt's substitution table names for it on a system that lacks it or has
+// it only as a bitmap font (Windows: "Microsoft Sans Serif"). The
 // first call adds the design family's substitutes to Qt's global table.
 const QString& installDesignFamily();
 

@@ -2,6 +2,7 @@
 ; (under Program Files, the shortcuts in every user's Start menu, the entry in
 ; the machine's list of installed programs); run by anyone else, or with
 ; /CurrentUser, for the current user alone. /S installs without a window.
+; Its texts name the product as «программы «PRODUCT»», declined.
 ; makensis is given, by package.cmake: VERSION, PRODUCT, COMPANY, LISTS (the
 ; folder of the generated install.nsh with its lists of files and shortcuts)
 ; and OUTFILE.
@@ -18,23 +19,28 @@ SetCompressor /SOLID lzma
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\chemistry-tests"
 
-Name "${PRODUCT}"
+; The name as the texts decline it: «Установка программ «…»», «Удаление программ «…»».
+Name "программ «${PRODUCT}»"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
 BrandingText "${PRODUCT} ${VERSION}"
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1049 ProductName "${PRODUCT}"
 VIAddVersionKey /LANG=1049 CompanyName "${COMPANY}"
-VIAddVersionKey /LANG=1049 FileDescription "Установка: ${PRODUCT}"
+VIAddVersionKey /LANG=1049 FileDescription "Установка программ «${PRODUCT}»"
 VIAddVersionKey /LANG=1049 FileVersion "${VERSION}"
 VIAddVersionKey /LANG=1049 ProductVersion "${VERSION}"
 VIAddVersionKey /LANG=1049 LegalCopyright "${COMPANY}"
 
 !define MUI_ICON "${ICON_FILE}"
 !define MUI_UNICON "${ICON_FILE}"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Программы «${PRODUCT}» будут установлены в эту папку. Чтобы установить их в другую, нажмите кнопку «Обзор» и выберите её. Нажмите кнопку «Установить», чтобы начать установку."
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_HEADER_SUBTEXT "Удаление программ «${PRODUCT}» с этого компьютера."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Программы «${PRODUCT}» будут удалены с этого компьютера. Ваши собственные тесты останутся на месте. Нажмите кнопку «Удалить», чтобы начать удаление."
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "Программы «${PRODUCT}» удалены."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
 

@@ -25,8 +25,9 @@ foreach(row IN LISTS rows)
     endforeach()
 endforeach()
 
-# The installer's lists: the files by folder, and a shortcut for each program
-# that starts it in its sample test's folder, examples/<topic>.
+# The installer's lists: the files by folder, a shortcut for each program
+# that starts it in its sample test's folder, examples/<topic>, and one for
+# each of the teacher's tools.
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 # Every folder that holds a file, and every folder above it.
 set(folders "")
@@ -71,6 +72,17 @@ foreach(target IN LISTS PROGRAMS)
     set(link "$SMPROGRAMS\\${PRODUCT}\\${${target}_title}.lnk")
     string(APPEND shortcuts "    SetOutPath \"$INSTDIR\\examples\\${${target}_topic}\"\n"
                             "    CreateShortcut \"${link}\" \"$INSTDIR\\${${target}_name}.exe\"\n")
+    string(APPEND remove_shortcuts "    Delete \"${link}\"\n")
+endforeach()
+# The teacher's tools: testcheck, which started from the menu says how to
+# use it, and the Russian guide.
+foreach(tool "Проверка теста|testcheck.exe" "Руководство для учителя|руководство.html")
+    string(REPLACE "|" ";" tool "${tool}")
+    list(GET tool 0 title)
+    list(GET tool 1 file)
+    set(link "$SMPROGRAMS\\${PRODUCT}\\${title}.lnk")
+    string(APPEND shortcuts "    SetOutPath \"$INSTDIR\"\n"
+                            "    CreateShortcut \"${link}\" \"$INSTDIR\\${file}\"\n")
     string(APPEND remove_shortcuts "    Delete \"${link}\"\n")
 endforeach()
 string(APPEND remove_shortcuts "    RMDir \"$SMPROGRAMS\\${PRODUCT}\"\n")
