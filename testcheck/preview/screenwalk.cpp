@@ -1,0 +1,229 @@
+#include "screenwalk.h"
+
+#include "form1.h"
+#include "formwindow.h"
+#include "messages.h"
+#include "screennotes.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The tallest image of a whole scrolling content; a longer one is drawn
+// from its top.
+constexpr int WholeImageHeight = 6000;
+
+// The window's controls as the form sees them, telling the walk when a
+// question's answers have been stacked: a long question's text is broken
+// between events first.
+class ObservedControls final : public FormControls {
+public:
+    explicit ObservedControls(FormControls& controls)
+        : m_controls(controls)
+    {
+    }
+
+    void setCaption(const QString& caption) override { m_controls.setCaption(caption); }
+    LabelControl& label() override { return m_controls.label(); }
+    CommandControl& command(int number) override { return m_controls.command(number); }
+    OptionControl& option(int number) override { return m_controls.option(number); }
+    void showInformation(const QString& title, const QString& text) override
+    {
+        m_controls.showInformation(title, text);
+    }
+    void close() override { m_controls.close(); }
+    void afterQuestionLaidOut(std::function<void()> then) override
+    {
+        m_stacked = false;
+        m_controls.afterQuestionLaidOut([this, then = std::move(then)] {
+            then();
+            m_stacked = true;
+        });
+    }
+
+    bool stacked() const { return m_stacked; }
+
+private:
+    FormControls& m_controls;
+    bool m_stacked = true;
+};
+
+// Runs the event loop until done; false when it is not done within a
+// generous limit.
+bool runUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(5min);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    // What the last step posted: layouts, the scroll bar's showing.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+class ScreenWalker {
+public:
+    ScreenWalker(Variant look, const QString& imagePrefix, const QDir& pageFolder,
+                 const QuestionPlan& plan)
+        : m_design(designOf(look))
+        , m_window(m_design)
+        , m_observed(m_window)
+        , m_form({m_design.nextCaption, m_design.aboutTitle, QString()}, m_observed,
+                 [this](const TestError& error) { m_error = error; })
+        , m_prefix(imagePrefix)
+        , m_folder(pageFolder)
+        , m_plan(plan)
+    {
+    }
+
+    Walk run();
+
+private:
+    bool start();
+    void drawWindow(Screen::Kind kind, int question, const QStringList& notes, const QString& name);
+    void drawError(const TestError& error, int question);
+    bool answer(int question);
+
+    const Design& m_design;
+    FormWindow m_window;
+    ObservedControls m_observed;
+    Form1 m_form;
+    std::optional<TestError> m_error;
+    QString m_prefix;
+    QDir m_folder;
+    const QuestionPlan& m_plan;
+    Walk m_walk;
+};
+
+bool ScreenWalker::start()
+{
+    try {
+        m_form.Initialize();
+    } catch (const TestError& error) {
+        m_error = error;
+        return false;
+    }
+    m_window.centerOnScreen();
+    m_window.show();
+    m_window.activateWindow();
+    return runUntil([this] { return m_window.isActiveWindow() && m_window.label().laidOut(); });
+}
+
+Walk ScreenWalker::run()
+{
+    if (!start()) {
+        if (m_error)
+            drawError(*m_error, 0);
+        else
+            m_walk.unfinished = true;
+        return m_walk;
+    }
+    drawWindow(Screen::Kind::Intro, 0, introNotes(m_window), QStringLiteral("intro"));
+    CommandButton& main = m_window.command(1);
+    for (int question = 1;; ++question) {
+        if (question > ShownQuestions) {
+            m_walk.cutShort = true;
+            return m_walk;
+        }
+        main.click();
+        const bool stacked = runUntil([this] { return m_error || m_observed.stacked(); });
+        if (m_error) {
+            drawError(*m_error, question);
+            return m_walk;
+        }
+        if (!stacked) {
+            m_walk.unfinished = true;
+            return m_walk;
+        }
+        if (m_window.windowTitle() == u"Результат") {
+            drawWindow(Screen::Kind::Results, question - 1, {}, QStringLiteral("results"));
+            return m_walk;
+        }
+        const PlannedQuestion* planned =
+            question <= m_plan.questions.size() ? &m_plan.questions[question - 1] : nullptr;
+        drawWindow(Screen::Kind::Question, question, questionNotes(m_window, planned),
+                   QStringLiteral("q%1").arg(question, 3, 10, QChar(u'0')));
+        if (!answer(question))
+            return m_walk;
+    }
+}
+
+// Chooses the question's best shown answer, as a student aiming for the best
+// total would; with no answer shown the test cannot go on.
+bool ScreenWalker::answer(int question)
+{
+    std::optional<int> chosen = m_plan.bestChoice(question);
+    if (!chosen || m_window.option(*chosen).isHidden()) {
+        chosen.reset();
+        for (int number = 1; number <= MaxAnswers && !chosen; ++number) {
+            if (!m_window.option(number).isHidden())
+                chosen = number;
+        }
+    }
+    if (!chosen)
+        return false;
+    m_window.option(*chosen).click();
+    return true;
+}
+
+void ScreenWalker::drawWindow(Screen::Kind kind, int question, const QStringList& notes,
+                              const QString& name)
+{
+    Screen screen;
+    screen.kind = kind;
+    screen.question = question;
+    screen.notes = notes;
+    screen.caption = m_window.windowTitle();
+    screen.image = m_prefix + u'-' + name + QStringLiteral(".png");
+    m_window.grab().save(m_folder.filePath(screen.image));
+    QWidget& content = *m_window.label().parentWidget();
+    if (scrolls(m_window)) {
+        screen.wholeImage = m_prefix + u'-' + name + QStringLiteral("-whole.png");
+        content.grab(QRect(0, 0, content.width(), std::min(content.height(), WholeImageHeight)))
+            .save(m_folder.filePath(screen.wholeImage));
+        if (content.height() > WholeImageHeight)
+            screen.notes << wholeImageCutNote(WholeImageHeight);
+    }
+    m_walk.screens << screen;
+}
+
+void ScreenWalker::drawError(const TestError& error, int question)
+{
+    Screen screen;
+    screen.kind = Screen::Kind::Error;
+    screen.question = question;
+    screen.caption = error.name();
+    screen.image = m_prefix + QStringLiteral("-error.png");
+    screen.errorText = error.description();
+    screen.errorLine = error.location().lineNumber;
+    const std::unique_ptr<QMessageBox> box = errorBox(error.name(), error.description());
+    box->show();
+    runUntil([&box] { return box->isVisible(); });
+    box->grab().save(m_folder.filePath(screen.image));
+    box->hide();
+    m_walk.screens << screen;
+}
+
+} // namespace
+
+Walk walkScreens(const QString& testFolder, Variant look, const QString& imagePrefix,
+                 const QDir& pageFolder, const QuestionPlan& plan)
+{
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(testFolder);
+    Walk walk = ScreenWalker(look, imagePrefix, pageFolder, plan).run();
+    QDir::setCurrent(before);
+    return walk;
+}
