@@ -4,6 +4,8 @@
 #include "plural.h"
 #include "visibletext.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -121,8 +123,32 @@ QString figure(const LookWalk& look, const Screen& screen, const QString& headin
     if (!box)
         shown += QStringLiteral("<div class=\"titlebar\">") + shownText(screen.caption) +
                  QStringLiteral("</div>");
+    const QString map = QFileInfo(screen.image).completeBaseName();
     shown += QStringLiteral("<img src=\"") + escaped(screen.image) + QStringLiteral("\" alt=\"") +
-             escaped(heading + QStringLiteral(", ") + look.name) + QStringLiteral("\">\n");
+             escaped(heading + QStringLiteral(", ") + look.name) + u'"' +
+             (screen.answers.isEmpty() ? QString() : QStringLiteral(" usemap=\"#") + map + u'"') +
+             QStringLiteral(">\n");
+    if (!screen.answers.isEmpty()) {
+        // Pointing at an answer tells what it scores.
+        shown += QStringLiteral("<map name=\"") + map + QStringLiteral("\">\n");
+        for (const ShownAnswer& answer : screen.answers) {
+            const QString worth =
+                QStringLiteral("Ответ ") + QString::number(answer.number) +
+                (answer.score
+                     ? QStringLiteral(": ") + counted(*answer.score, u"балл", u"балла", u"баллов")
+                     : QStringLiteral(": оценка не цифра"));
+            const QRect& place = answer.place;
+            shown += QStringLiteral("<area shape=\"rect\" coords=\"%1,%2,%3,%4\" alt=\"%5\" "
+                                    "title=\"%5\" data-answer=\"%6\">\n")
+                         .arg(place.left())
+                         .arg(place.top())
+                         .arg(place.right() + 1)
+                         .arg(place.bottom() + 1)
+                         .arg(escaped(worth))
+                         .arg(answer.number);
+        }
+        shown += QStringLiteral("</map>\n");
+    }
     if (!screen.notes.isEmpty()) {
         shown += QStringLiteral("<ul class=\"notes\">\n");
         for (const QString& note : screen.notes)

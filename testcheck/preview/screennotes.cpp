@@ -82,3 +82,20 @@ QString wholeImageCutNote(int height)
                           "картинки.")
         .arg(height);
 }
+
+QList<std::pair<int, QRect>> answersInSight(FormWindow& window)
+{
+    QList<std::pair<int, QRect>> inSight;
+    const QWidget& viewport = *contentOf(window).parentWidget();
+    const QRect visible(viewport.mapTo(&window, QPoint(0, 0)), viewport.size());
+    for (int number = 1; number <= 4; ++number) {
+        const OptionButton& option = window.option(number);
+        if (option.isHidden())
+            continue;
+        const QRect place =
+            QRect(option.mapTo(&window, QPoint(0, 0)), option.size()).intersected(visible);
+        if (!place.isEmpty())
+            inSight.append({number, place});
+    }
+    return inSight;
+}

@@ -2,8 +2,12 @@
 
 #include "questionplan.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class FormWindow;
 
@@ -21,3 +25,7 @@ QStringList introNotes(FormWindow& window);
 QStringList questionNotes(FormWindow& window, const PlannedQuestion* planned);
 
 QString wholeImageCutNote(int height);
+
+// Where each shown answer's visible part stands in the window, in number
+// order; an answer out of sight has none.
+QList<std::pair<int, QRect>> answersInSight(FormWindow& window);

@@ -155,6 +155,11 @@ Walk ScreenWalker::run()
             question <= m_plan.questions.size() ? &m_plan.questions[question - 1] : nullptr;
         drawWindow(Screen::Kind::Question, question, questionNotes(m_window, planned),
                    QStringLiteral("q%1").arg(question, 3, 10, QChar(u'0')));
+        for (const auto& [number, place] : answersInSight(m_window)) {
+            const bool known = planned && number <= planned->answers.size();
+            m_walk.screens.last().answers.append(
+                {number, place, known ? planned->answers[number - 1].score : std::nullopt});
+        }
         if (!answer(question))
             return m_walk;
     }
