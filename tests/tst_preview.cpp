@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 // The preview of a test drawn by the window's own code on the offscreen
@@ -25,6 +26,7 @@ private slots:
     void replacesOnlyItsOwnPage();
     void commandLine_data();
     void commandLine();
+    void openShowsPageInBrowser();
 };
 
 namespace {
@@ -335,6 +337,51 @@ void PreviewTest::commandLine()
                      QStringLiteral("/index.html\nИтого: файлов "
                                     "1, ошибок 0, "
                                     "предупреждений 0.\n"));
+}
+
+// --open without --preview: the page is made in a new temporary folder and
+// handed to xdg-open, which is started with the desktop's environment, not
+// the offscreen one the drawing used, and without a display.
+void PreviewTest::openShowsPageInBrowser()
+{
+    const TestFolder folder(questions(1));
+    const QTemporaryDir stubs;
+    const QString opened = QDir(stubs.path()).filePath(QStringLiteral("opened"));
+    {
+        QFile stub(QDir(stubs.path()).filePath(QStringLiteral("xdg-open")));
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write("#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$QT_QPA_PLATFORM\" >\"$OPENED.part\"\n"
+                   "mv \"$OPENED.part\" \"$OPENED\"\n");
+        stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       stubs.path() + u':' + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("OPENED"), opened);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    QProcess testcheck;
+    testcheck.setProcessEnvironment(environment);
+    testcheck.start(QStringLiteral(TESTCHECK),
+                    {QStringLiteral("--brief"), QStringLiteral("--open"), folder.folder()});
+    QVERIFY(testcheck.waitForFinished(120000));
+    QCOMPARE(testcheck.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(opened), 60000);
+
+    QFile told(opened);
+    QVERIFY(told.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(told.readAll()).split(u'\n');
+    const QFileInfo page(lines.value(0));
+    QDir pages = page.dir();
+    pages.cdUp();
+    const auto removePages = qScopeGuard([pages]() mutable { pages.removeRecursively(); });
+    QCOMPARE(page.fileName(), QStringLiteral("index.html"));
+    QVERIFY(page.exists());
+    QVERIFY2(pages.dirName().startsWith(u"testcheck-"), qPrintable(pages.path()));
+    QCOMPARE(lines.value(1), QStringLiteral("xcb"));
+    QVERIFY(QString::fromUtf8(testcheck.readAllStandardOutput())
+                .startsWith(QStringLiteral("Страница: ") + page.filePath()));
 }
 
 QTEST_MAIN(PreviewTest)
