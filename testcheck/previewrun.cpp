@@ -35,12 +35,13 @@ int runPreview(QStringList paths, const PreviewRequest& request, char* programNa
     qInstallMessageHandler(&dropQtNotes);
     static int qtArgumentCount = 1;
     static char* qtArguments[] = {programName, nullptr};
-#ifdef Q_OS_UNIX
-    // The window is drawn, never shown: no display is needed. Nothing of a
-    // desktop session is used either: without a session bus, libdbus would
-    // start one that outlives the run, and without a runtime folder Qt would
-    // make one in the temporary folder; the run has one of its own instead.
+    // The window is drawn, never shown: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_UNIX
+    // Nothing of a desktop session is used either: without a session bus,
+    // libdbus would start one that outlives the run, and without a runtime
+    // folder Qt would make one in the temporary folder; the run has one of
+    // its own instead.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     std::optional<QTemporaryDir> runtimeFolder;
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
