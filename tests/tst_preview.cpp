@@ -216,7 +216,7 @@ void PreviewTest::endsAtErrorBox()
 void PreviewTest::pageHoldsScreensAndFindingsInOrder()
 {
     // Question 2's answers all score 0, question 3's answer 2 has no text.
-    const TestFolder folder(cp1251(QStringLiteral("Проба <&>\r\nВступление.\r\n.\r\n"
+    const TestFolder folder(cp1251(QStringLiteral("Проба <&> [*]\r\nВступление.\r\n.\r\n"
                                                   "Первый\r\n.\r\nа\r\n,1\r\nб\r\n.0\r\n"
                                                   "Второй\r\n.\r\nа\r\n,0\r\nб\r\n.0\r\n"
                                                   "Третий\r\n.\r\nа\r\n,1\r\n,0\r\nв\r\n.0\r\n")));
@@ -225,7 +225,9 @@ void PreviewTest::pageHoldsScreensAndFindingsInOrder()
     const Preview preview = previewArgument(folder.folder(), pages.path(), allLooks(), taken);
     QCOMPARE(preview.report.warningCount, 2);
     const QString page = readPage(preview.page);
-    QVERIFY(page.contains(u"<title>Проба &lt;&amp;&gt; — так тест увидят ученики</title>"));
+    QVERIFY(page.contains(u"<title>Проба &lt;&amp;&gt; [*] — так тест увидят ученики</title>"));
+    // The caption as the title bar shows it.
+    QCOMPARE(page.count(u"<div class=\"titlebar\">Проба &lt;&amp;&gt; [*]</div>"), 2);
 
     const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
     QStringList images;

@@ -1,5 +1,6 @@
 #include "design.h"
 #include "questionplan.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -8,10 +9,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The preview's screens against the real program: each sample test is drawn
+// The preview's screens against the real program: each sample test, and a
+// test whose screens have what the page notes, is drawn
 // by testcheck --preview, then taken to its results by the program itself in
 // a real window on an X server, answered as the preview answered it, and the
 // window as the server holds it must equal the preview's image of every
@@ -125,20 +128,36 @@ QPoint answerOnPage(const QString& page, const QString& screen, int answer)
         .center();
 }
 
+// A test whose first question's second answer stands over its long text and
+// whose second question's long answers run past the visible part, so that
+// it scrolls.
+QByteArray notedTest()
+{
+    const QString words = QStringLiteral("слово ").repeated(20).trimmed();
+    const QString text =
+        QStringLiteral("Заметки\r\nВступление.\r\n.\r\n") + QStringLiteral("слово ").repeated(70) +
+        QStringLiteral("\r\n.\r\n,0\r\nвторой\r\n,1\r\nтретий\r\n.0\r\n") +
+        QStringLiteral("Вопрос\r\n.\r\n") + words + QStringLiteral("\r\n,1\r\n") + words +
+        QStringLiteral("\r\n,0\r\n") + words + QStringLiteral("\r\n,0\r\n") + words +
+        QStringLiteral("\r\n.0\r\n") + QStringLiteral("Короткий\r\n.\r\nа\r\n,0\r\nб\r\n.1\r\n");
+    return QStringEncoder("windows-1251").encode(text);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Variant)
 
 void PreviewMatchesTest::screensEqualTheProgram_data()
 {
-    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("topic"); // a sample test's, or none for the noted test
     QTest::addColumn<QString>("program");
     QTest::addColumn<Variant>("look");
 
-    for (const char* topic : {"review", "amines", "alcohols", "hydrocarbons"}) {
-        QTest::addRow("%s, yellow", topic)
+    for (const char* topic : {"review", "amines", "alcohols", "hydrocarbons", ""}) {
+        const QString name = *topic ? QString::fromLatin1(topic) : QStringLiteral("noted test");
+        QTest::addRow("%s, yellow", qPrintable(name))
             << QString::fromLatin1(topic) << QStringLiteral(PROGRAM_A) << Variant::A;
-        QTest::addRow("%s, green", topic)
+        QTest::addRow("%s, green", qPrintable(name))
             << QString::fromLatin1(topic) << QStringLiteral(PROGRAM_B) << Variant::B;
     }
 }
@@ -149,12 +168,14 @@ void PreviewMatchesTest::screensEqualTheProgram()
     QFETCH(QString, program);
     QFETCH(Variant, look);
 
-    const QString test = QStringLiteral(EXAMPLES_DIR "/") + topic;
+    const TestFolder noted(notedTest());
+    const QString test =
+        topic.isEmpty() ? noted.folder() : QStringLiteral(EXAMPLES_DIR "/") + topic;
     const QTemporaryDir pages;
     run(QStringLiteral(TESTCHECK),
         {QStringLiteral("--brief"), QStringLiteral("--preview"), pages.path(),
          QStringLiteral("--look"), QFileInfo(program).fileName(), test});
-    const QDir page(QDir(pages.path()).filePath(topic));
+    const QDir page(QDir(pages.path()).filePath(QDir(test).dirName()));
     const QString prefix =
         look == Variant::A ? QStringLiteral("yellow-") : QStringLiteral("green-");
     const QuestionPlan plan = planQuestions(test + QStringLiteral("/test.txt"));

@@ -30,7 +30,11 @@ public:
     {
     }
 
-    void setCaption(const QString& caption) override { m_controls.setCaption(caption); }
+    void setCaption(const QString& caption) override
+    {
+        m_caption = caption;
+        m_controls.setCaption(caption);
+    }
     LabelControl& label() override { return m_controls.label(); }
     CommandControl& command(int number) override { return m_controls.command(number); }
     OptionControl& option(int number) override { return m_controls.option(number); }
@@ -49,10 +53,13 @@ public:
     }
 
     bool stacked() const { return m_stacked; }
+    // As the form set it, not as the window's title bar is told it.
+    const QString& caption() const { return m_caption; }
 
 private:
     FormControls& m_controls;
     bool m_stacked = true;
+    QString m_caption;
 };
 
 // Runs the event loop until done; false when it is not done within a
@@ -147,7 +154,7 @@ Walk ScreenWalker::run()
             m_walk.unfinished = true;
             return m_walk;
         }
-        if (m_window.windowTitle() == u"Результат") {
+        if (m_observed.caption() == u"Результат") {
             drawWindow(Screen::Kind::Results, question - 1, {}, QStringLiteral("results"));
             return m_walk;
         }
@@ -190,7 +197,7 @@ void ScreenWalker::drawWindow(Screen::Kind kind, int question, const QStringList
     screen.kind = kind;
     screen.question = question;
     screen.notes = notes;
-    screen.caption = m_window.windowTitle();
+    screen.caption = m_observed.caption();
     screen.image = m_prefix + u'-' + name + QStringLiteral(".png");
     m_window.grab().save(m_folder.filePath(screen.image));
     QWidget& content = *m_window.label().parentWidget();
