@@ -37,6 +37,13 @@ int runPreview(QStringList paths, const PreviewRequest& request, char* programNa
     static char* qtArguments[] = {programName, nullptr};
     // The window is drawn, never shown: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+    // There the offscreen platform reads its fonts from a folder, by default
+    // one of Qt's own: the system's are the ones the programs show.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR",
+                QFile::encodeName(qEnvironmentVariable("WINDIR") + QStringLiteral("/Fonts")));
+#endif
 #ifdef Q_OS_UNIX
     // Nothing of a desktop session is used either: without a session bus,
     // libdbus would start one that outlives the run, and without a runtime
