@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 // The tallest image of a whole scrolling content; a longer one is drawn
 // from its top.
-constexpr int WholeImageHeight = 6000;
+constexpr int WholeImageHeight = 3000;
 
 // The window's controls as the form sees them, telling the walk when a
 // question's answers have been stacked: a long question's text is broken
