@@ -27,6 +27,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void openShowsPageInBrowser();
+    void folderRelativeToWorkingFolder();
 };
 
 namespace {
@@ -384,6 +385,27 @@ void PreviewTest::openShowsPageInBrowser()
     QCOMPARE(lines.value(1), QStringLiteral("xcb"));
     QVERIFY(QString::fromUtf8(testcheck.readAllStandardOutput())
                 .startsWith(QStringLiteral("Страница: ") + page.filePath()));
+}
+
+// The walk through a test changes the working folder; the page still goes
+// where the command line's relative folder names.
+void PreviewTest::folderRelativeToWorkingFolder()
+{
+    const TestFolder folder(questions(1));
+    const QTemporaryDir working;
+    QProcess testcheck;
+    testcheck.setWorkingDirectory(working.path());
+    testcheck.start(QStringLiteral(TESTCHECK),
+                    {QStringLiteral("--brief"), QStringLiteral("--preview"),
+                     QStringLiteral("pages"), folder.folder()});
+    QVERIFY(testcheck.waitForFinished(120000));
+    QCOMPARE(testcheck.exitCode(), 0);
+    const QDir page(
+        QDir(working.path()).filePath(QStringLiteral("pages/") + QDir(folder.folder()).dirName()));
+    QCOMPARE(page.entryList(QDir::Files),
+             (QStringList{"green-intro.png", "green-q001.png", "green-results.png", "index.html",
+                          "yellow-intro.png", "yellow-q001.png", "yellow-results.png"}));
+    QVERIFY(QDir(folder.folder()).entryList(QDir::Files) == QStringList{"test.txt"});
 }
 
 QTEST_MAIN(PreviewTest)

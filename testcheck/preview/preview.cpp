@@ -80,7 +80,7 @@ QDir pageFolder(const QString& folder, const QString& name, QSet<QString>& taken
     for (int n = 2; takenNames.contains(unique); ++n)
         unique = name + u'-' + QString::number(n);
     takenNames << unique;
-    QDir page(QDir(folder).filePath(unique));
+    QDir page(QDir(folder).absoluteFilePath(unique)); // the walk changes the working folder
     page.mkpath(QStringLiteral("."));
     for (const QString& file : page.entryList(QDir::Files))
         if (isPageFile(file))
