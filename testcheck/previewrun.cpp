@@ -23,6 +23,9 @@ QString newTemporaryFolder()
     return folder.isValid() ? folder.path() : QString();
 }
 
+const char ScreenSetting[] = R"({"screens": [{"name": "preview", "x": 0, "y": 0, "width": 1280,
+"height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})";
+
 // Qt's notes to developers (a platform that lacks a window feature the
 // drawing never needs) are no part of a report.
 void dropQtNotes(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -37,6 +40,18 @@ int runPreview(QStringList paths, const PreviewRequest& request, char* programNa
     static char* qtArguments[] = {programName, nullptr};
     // The window is drawn, never shown: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef Q_OS_WIN
+    // A box fits its text to the screen's width: the offscreen screen is
+    // given a common school monitor's size instead of its own 800 pixels.
+    // (On Windows the platform's arguments cannot name a path with a drive.)
+    const QTemporaryDir screenFolder;
+    if (QFile screen(screenFolder.filePath(QStringLiteral("screen.json")));
+        screenFolder.isValid() && screen.open(QIODevice::WriteOnly) &&
+        screen.write(ScreenSetting)) {
+        screen.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
+    }
+#endif
 #ifdef Q_OS_WIN
     // There the offscreen platform reads its fonts from a folder, by default
     // one of Qt's own: the system's are the ones the programs show.
