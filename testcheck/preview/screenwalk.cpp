@@ -1,9 +1,8 @@
 #include "screenwalk.h"
 
-#include "form1.h"
-#include "formwindow.h"
 #include "messages.h"
 #include "screennotes.h"
+#include "windowedform.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,48 +18,6 @@ using namespace std::chrono_literals;
 // The tallest image of a whole scrolling content; a longer one is drawn
 // from its top.
 constexpr int WholeImageHeight = 3000;
-
-// The window's controls as the form sees them, telling the walk when a
-// question's answers have been stacked: a long question's text is broken
-// between events first.
-class ObservedControls final : public FormControls {
-public:
-    explicit ObservedControls(FormControls& controls)
-        : m_controls(controls)
-    {
-    }
-
-    void setCaption(const QString& caption) override
-    {
-        m_caption = caption;
-        m_controls.setCaption(caption);
-    }
-    LabelControl& label() override { return m_controls.label(); }
-    CommandControl& command(int number) override { return m_controls.command(number); }
-    OptionControl& option(int number) override { return m_controls.option(number); }
-    void showInformation(const QString& title, const QString& text) override
-    {
-        m_controls.showInformation(title, text);
-    }
-    void close() override { m_controls.close(); }
-    void afterQuestionLaidOut(std::function<void()> then) override
-    {
-        m_stacked = false;
-        m_controls.afterQuestionLaidOut([this, then = std::move(then)] {
-            then();
-            m_stacked = true;
-        });
-    }
-
-    bool stacked() const { return m_stacked; }
-    // As the form set it, not as the window's title bar is told it.
-    const QString& caption() const { return m_caption; }
-
-private:
-    FormControls& m_controls;
-    bool m_stacked = true;
-    QString m_caption;
-};
 
 // Runs the event loop until done; false when it is not done within a
 // generous limit.
@@ -84,11 +41,8 @@ class ScreenWalker {
 public:
     ScreenWalker(Variant look, const QString& imagePrefix, const QDir& pageFolder,
                  const QuestionPlan& plan)
-        : m_design(designOf(look))
-        , m_window(m_design)
-        , m_observed(m_window)
-        , m_form({m_design.nextCaption, m_design.aboutTitle, QString()}, m_observed,
-                 [this](const TestError& error) { m_error = error; })
+        : m_windowed(look, QString(), [this](const TestError& error) { m_error = error; })
+        , m_window(m_windowed.window)
         , m_prefix(imagePrefix)
         , m_folder(pageFolder)
         , m_plan(plan)
@@ -102,11 +56,11 @@ private:
     void drawWindow(Screen::Kind kind, int question, const QStringList& notes, const QString& name);
     void drawError(const TestError& error, int question);
     bool answer(int question);
+    bool stacked();
+    QString caption() const;
 
-    const Design& m_design;
-    FormWindow m_window;
-    ObservedControls m_observed;
-    Form1 m_form;
+    WindowedForm m_windowed;
+    FormWindow& m_window;
     std::optional<TestError> m_error;
     QString m_prefix;
     QDir m_folder;
@@ -117,7 +71,7 @@ private:
 bool ScreenWalker::start()
 {
     try {
-        m_form.Initialize();
+        m_windowed.form.Initialize();
     } catch (const TestError& error) {
         m_error = error;
         return false;
@@ -145,7 +99,7 @@ Walk ScreenWalker::run()
             return m_walk;
         }
         main.click();
-        const bool stacked = runUntil([this] { return m_error || m_observed.stacked(); });
+        const bool stacked = runUntil([this] { return m_error || this->stacked(); });
         if (m_error) {
             drawError(*m_error, question);
             return m_walk;
@@ -154,7 +108,7 @@ Walk ScreenWalker::run()
             m_walk.unfinished = true;
             return m_walk;
         }
-        if (m_observed.caption() == u"Результат") {
+        if (caption() == u"Результат") {
             drawWindow(Screen::Kind::Results, question - 1, {}, QStringLiteral("results"));
             return m_walk;
         }
@@ -170,6 +124,30 @@ Walk ScreenWalker::run()
         if (!answer(question))
             return m_walk;
     }
+}
+
+// A question's answers are stacked under its text once the text is broken
+// to its end: then every answer with a caption is shown.
+bool ScreenWalker::stacked()
+{
+    if (!m_window.label().laidOut())
+        return false;
+    bool captioned = false;
+    for (int number = 1; number <= MaxAnswers; ++number) {
+        const OptionButton& option = m_window.option(number);
+        if (!option.caption().isEmpty()) {
+            captioned = true;
+            if (!option.isHidden())
+                return true;
+        }
+    }
+    return !captioned;
+}
+
+// The caption as the form set it: the window is told each "[*]" doubled.
+QString ScreenWalker::caption() const
+{
+    return m_window.windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
 }
 
 // Chooses the question's best shown answer, as a student aiming for the best
@@ -197,7 +175,7 @@ void ScreenWalker::drawWindow(Screen::Kind kind, int question, const QStringList
     screen.kind = kind;
     screen.question = question;
     screen.notes = notes;
-    screen.caption = m_observed.caption();
+    screen.caption = caption();
     screen.image = m_prefix + u'-' + name + QStringLiteral(".png");
     m_window.grab().save(m_folder.filePath(screen.image));
     QWidget& content = *m_window.label().parentWidget();
