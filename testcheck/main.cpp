@@ -1,5 +1,6 @@
 #include "console.h"
 #include "output.h"
+#include "previewrun.h"
 #include "testinput.h"
 
 #include <QCommandLineParser>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -23,6 +25,16 @@ const char Usage[] =
     "  -h, --help     показать эту справку\n"
     "  -v, --version  показать версию\n"
     "      --brief    печатать только сообщения и итог\n"
+    "      --preview ПАПКА\n"
+    "                 ещё и нарисовать каждый экран теста таким, каким его увидит\n"
+    "                 ученик, в обоих видах окна, и сложить картинки со страницей\n"
+    "                 index.html (экраны по порядку, рядом — сообщения проверки)\n"
+    "                 в папку ПАПКА/<имя теста>/\n"
+    "      --look ПРОГРАММА\n"
+    "                 рисовать только вид окна этой программы (повторение —\n"
+    "                 жёлтое окно, duruv, dododi, Zorevoriruri — зелёное)\n"
+    "      --open     открыть страницы в браузере; без --preview они\n"
+    "                 складываются во временную папку\n"
     "  --             всё, что дальше, — пути, даже если начинаются с «-»\n\n"
     "Каждая ошибка и каждое предупреждение печатаются одной строкой\n"
     "«ФАЙЛ:СТРОКА: ошибка: …» или «ФАЙЛ:СТРОКА: предупреждение: …», по порядку\n"
@@ -52,6 +64,9 @@ QString optionName(const QString& name)
 QString usageProblem(const QCommandLineParser& parser)
 {
     const QStringList unknown = parser.unknownOptionNames();
+    if (parser.errorText().startsWith(u"Missing value"))
+        return QStringLiteral("после ключа «") + parser.errorText().section(u'\'', 1, 1) +
+               QStringLiteral("» нужно значение");
     if (unknown.isEmpty()) // the only other mistake: a value given to an option
         return QStringLiteral("у ключей testcheck не бывает значений, а здесь значение есть: «") +
                parser.errorText().section(u'\'', 1, 1) + u'»';
@@ -60,13 +75,16 @@ QString usageProblem(const QCommandLineParser& parser)
 
 int check(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
 
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption brief(QStringLiteral("brief"));
-    parser.addOptions({help, version, brief});
+    const QCommandLineOption preview(QStringLiteral("preview"), QString(), QStringLiteral("ПАПКА"));
+    const QCommandLineOption look(QStringLiteral("look"), QString(), QStringLiteral("ПРОГРАММА"));
+    const QCommandLineOption open(QStringLiteral("open"));
+    parser.addOptions({help, version, brief, preview, look, open});
     if (!parser.parse(QCoreApplication::arguments())) {
         print(stderr, QStringLiteral("testcheck: неверный вызов: ") + usageProblem(parser) +
                           QStringLiteral(".\nСправка: testcheck --help\n"));
@@ -82,6 +100,23 @@ int check(int argc, char* argv[])
     }
 
     const OutputMode mode = parser.isSet(brief) ? OutputMode::Brief : OutputMode::Full;
+    if (parser.isSet(preview) || parser.isSet(open) || parser.isSet(look)) {
+        PreviewRequest request{parser.value(preview), parser.isSet(open), allLooks(), mode};
+        if (parser.isSet(look)) {
+            const std::optional<Look> chosen = lookOfProgram(parser.value(look));
+            if (!chosen) {
+                print(stderr, QStringLiteral("testcheck: неверный вызов: нет программы «") +
+                                  parser.value(look) + QStringLiteral("»; вид окна есть у ") +
+                                  programNames() +
+                                  QStringLiteral(".\nСправка: testcheck --help\n"));
+                return UsageError;
+            }
+            request.looks = {*chosen};
+        }
+        const QStringList paths = parser.positionalArguments();
+        app.reset();
+        return runPreview(paths, request, argv[0]);
+    }
     QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
         paths << QString(); // the test.txt of the working folder

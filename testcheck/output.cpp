@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Severity { Error, Warning };
+using Severity = Finding::Severity;
 
 QString findingLine(const QString& shownName, int line, Severity severity, QStringView text)
 {
@@ -20,18 +20,24 @@ QString findingLine(const QString& shownName, int line, Severity severity, QStri
     return found + text.toString() + u'\n';
 }
 
-// An error's finding line, then the line it quotes from the file, if any.
-QString errorLines(const CheckReport& report, const TestError& error)
+Finding errorFinding(const TestError& error)
 {
     const Location& where = error.location();
-    QString lines = findingLine(report.shownName, where.lineNumber, Severity::Error,
-                                error.name() + QStringLiteral(". ") + error.explanation());
+    Finding found{Severity::Error, where.lineNumber,
+                  error.name() + QStringLiteral(". ") + error.explanation(), std::nullopt};
     if (where.line) {
         const bool cut = where.lineLength > where.line->size();
-        lines += QStringLiteral("    «") +
-                 visibleText(*where.line, cut ? TextCut::Opening : TextCut::Whole) +
-                 QStringLiteral("»\n");
+        found.quoted = visibleText(*where.line, cut ? TextCut::Opening : TextCut::Whole);
     }
+    return found;
+}
+
+// A finding's line, then the line it quotes from the file, if any.
+QString findingLines(const CheckReport& report, const Finding& finding)
+{
+    QString lines = findingLine(report.shownName, finding.line, finding.severity, finding.text);
+    if (finding.quoted)
+        lines += QStringLiteral("    «") + *finding.quoted + QStringLiteral("»\n");
     return lines;
 }
 
@@ -130,24 +136,9 @@ PrintedReport printReport(const CheckReport& report, OutputMode mode)
         if (report.summary)
             printed.add(Stream::Out, summaryText(*report.summary));
     }
-    // One list in line order; a finding about the file as a whole goes last.
-    struct Finding {
-        int line;
-        Stream stream;
-        QString text;
-    };
-    QList<Finding> findings;
-    for (const TestError& error : report.errors)
-        findings.append({error.location().lineNumber, errors, errorLines(report, error)});
-    for (const Warning& warning : report.warnings)
-        findings.append(
-            {warning.line, Stream::Out,
-             findingLine(report.shownName, warning.line, Severity::Warning, warning.text)});
-    std::ranges::stable_sort(findings, {}, [](const Finding& found) {
-        return found.line > 0 ? found.line : std::numeric_limits<int>::max();
-    });
-    for (const Finding& found : findings)
-        printed.add(found.stream, found.text);
+    for (const Finding& finding : findingsOf(report))
+        printed.add(finding.severity == Severity::Error ? errors : Stream::Out,
+                    findingLines(report, finding));
     printed.add(Stream::Out, notShownText(report));
     if (report.stoppedBy && !brief && *report.stoppedBy != TestError::Cause::EmptyFile &&
         *report.stoppedBy != TestError::Cause::MissingBlock)
@@ -175,6 +166,20 @@ QString PrintedReport::of(Stream stream) const
             text += piece;
     }
     return text;
+}
+
+QList<Finding> findingsOf(const CheckReport& report)
+{
+    QList<Finding> found;
+    for (const TestError& error : report.errors)
+        found << errorFinding(error);
+    for (const Warning& warning : report.warnings)
+        found << Finding{Severity::Warning, warning.line, warning.text, std::nullopt};
+    // In line order; a finding about the file as a whole goes last.
+    std::ranges::stable_sort(found, {}, [](const Finding& finding) {
+        return finding.line > 0 ? finding.line : std::numeric_limits<int>::max();
+    });
+    return found;
 }
 
 void Totals::add(const CheckReport& report)

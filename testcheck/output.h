@@ -2,7 +2,10 @@
 
 #include "checker.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // How much of a report is printed: everything, or only the findings (and,
 // at the end, the counts).
@@ -31,6 +34,18 @@ struct PrintedReport {
 // prints the findings alone, all on standard output. Text from the file is printed as
 // read, made visible as visibleText does; nothing is substituted in it.
 PrintedReport printReport(const CheckReport& report, OutputMode mode);
+
+// One finding in the report's words.
+struct Finding {
+    enum class Severity { Error, Warning };
+    Severity severity = Severity::Error;
+    int line = 0; // 0: about the file as a whole
+    QString text;
+    std::optional<QString> quoted; // the line an error quotes, made visible
+};
+
+// The report's findings in file order, those about the file as a whole last.
+QList<Finding> findingsOf(const CheckReport& report);
 
 // The findings of all files checked, counted for the last line.
 struct Totals {

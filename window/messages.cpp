@@ -101,22 +101,29 @@ private:
     bool m_fitted = false;
 };
 
-void showBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
+std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                     const QString& text)
 {
     installQtTranslation();
-    BoundedMessageBox box(icon, title, breakableAnywhere(text), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    auto box = std::make_unique<BoundedMessageBox>(icon, title, breakableAnywhere(text),
+                                                   QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 } // namespace
 
 void showInformation(QWidget* parent, const QString& title, const QString& text)
 {
-    showBox(QMessageBox::Information, parent, title, text);
+    makeBox(QMessageBox::Information, parent, title, text)->exec();
 }
 
 void showError(const QString& title, const QString& text)
 {
-    showBox(QMessageBox::Critical, nullptr, title, text);
+    errorBox(title, text)->exec();
+}
+
+std::unique_ptr<QMessageBox> errorBox(const QString& title, const QString& text)
+{
+    return makeBox(QMessageBox::Critical, nullptr, title, text);
 }
