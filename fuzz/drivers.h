@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 // How a fuzzed student's actions reach the form's window. Each takes a
 // choice byte, of which the driver may read the bits above the lowest three.
@@ -75,19 +77,23 @@ public:
         settle();
     }
 
-    // By key 1 to 4, or by a click on the answer, scrolled into view first.
+    // By key 1 to 4, or by a click on the answer, scrolled into view first,
+    // where it can be seen; by its key when nothing of it can.
     void choose(int number, uint8_t choice)
     {
         if (!shown())
             return m_direct.choose(number, choice);
-        if (choice & 8) {
-            QTest::keyClick(m_window.windowHandle(), Qt::Key(Qt::Key_1 + number - 1));
-        } else {
-            OptionButton& option = m_window.option(number);
+        std::optional<QPoint> at;
+        OptionButton& option = m_window.option(number);
+        if ((choice & 8) == 0) {
             m_scrollArea.ensureWidgetVisible(&option, 0, 0);
             QCoreApplication::processEvents();
-            click(option);
+            at = seenPoint(number);
         }
+        if (at)
+            click(option, *at);
+        else
+            QTest::keyClick(m_window.windowHandle(), Qt::Key(Qt::Key_1 + number - 1));
         settle();
     }
 
@@ -144,10 +150,28 @@ private:
         return m_steps < StepsShown;
     }
 
-    void click(QWidget& control)
+    // A point of the answer in the view that no answer stacked after it
+    // covers: where answers overlap, the later one takes the click, as the
+    // stacking under a hidden answer's last place makes them do.
+    std::optional<QPoint> seenPoint(int number)
+    {
+        const OptionButton& option = m_window.option(number);
+        QRegion seen = option.visibleRegion();
+        for (int later = number + 1; later <= 4; ++later) {
+            const OptionButton& over = m_window.option(later);
+            if (!over.isHidden())
+                seen -= over.geometry().translated(-option.pos());
+        }
+        if (seen.isEmpty())
+            return std::nullopt;
+        return seen.begin()->center();
+    }
+
+    void click(QWidget& control) { click(control, control.rect().center()); }
+    void click(QWidget& control, QPoint at)
     {
         QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {},
-                          control.mapTo(&m_window, control.rect().center()));
+                          control.mapTo(&m_window, at));
     }
 
     FormWindow& m_window;
