@@ -2,11 +2,12 @@
 // test, choose answers, confirm them, up to the results or a fatal error, and
 // checks after every step what the window must show. Built twice: fuzz_form
 // works the form's logic alone, in a window without widgets (LightWindow);
-// fuzz_window shows the real window on Qt's offscreen platform and sends it
-// clicks and keys through the window system and its event loop, scrolls,
-// opens and closes the about box, and paints the whole window into an image
-// after every step (drivers.h). The first byte chooses one of two forms of
-// input:
+// fuzz_window shows the real window on Qt's offscreen platform, one window
+// per design put back between inputs, and sends it clicks and keys through
+// the window system and its event loop, scrolls, drags the scroll bar's
+// thumb, opens and closes the about box, and paints the whole window after
+// every step, also while a long text is still being broken (drivers.h). The
+// first byte chooses one of two forms of input:
 // - raw (odd): a count, that many choice bytes, then the test file itself;
 // - compact (even): a few questions with each answer's text and score,
 //   repeated and followed by a chosen tail, then the choices. Long tests
@@ -518,9 +519,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::optional<TestError> error;
     auto recordError = [&error](const TestError& fatal) { error.emplace(fatal); };
 #ifdef FUZZ_SHOWN_WINDOW
-    WindowedForm windowed(raw ? Variant::A : Variant::B, QStringLiteral("credits"), recordError);
-    FormWindow& window = windowed.window;
-    Form1& form = windowed.form;
+    const Variant variant = raw ? Variant::A : Variant::B;
+    ReusedWindow reused(variant);
+    FormWindow& window = reused.window();
+    Form1 form(variantTexts(designOf(variant), QStringLiteral("credits")), window, recordError);
 #else
     LightWindow window(Variant::B);
     Form1 form({QStringLiteral("Дальше"), QStringLiteral("Авторы"), QStringLiteral("credits")},
@@ -539,13 +541,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         outcome = student.takeTest();
     if (error)
         student.checkError(*error);
-
-#ifdef FUZZ_SHOWN_WINDOW
-    // What the event loop would have done by now: layouts, and objects
-    // deleted later.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-#endif
 
     // A compact test's answers and total are predicted; a raw one's total is
     // checked against the file read again.

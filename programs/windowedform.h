@@ -9,8 +9,9 @@
 VariantTexts variantTexts(const Design& design, const QString& creditLine);
 
 // A Form1 on the real window of a design: what the program runs and what the
-// tests, the fuzz target and the benchmarks drive. It neither starts the form
-// nor shows the window; fatal errors go to onFatalError.
+// tests and the benchmarks drive (the shown window's fuzz target keeps one
+// window for all its inputs and puts a new form on it for each). It neither
+// starts the form nor shows the window; fatal errors go to onFatalError.
 struct WindowedForm {
     WindowedForm(Variant variant, const QString& creditLine, FatalErrorHandler onFatalError);
 
