@@ -29,8 +29,9 @@ scratch=$(mktemp -d -p "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/t
 trap 'rm -rf "$work" "$scratch"' EXIT
 findings="$root/build/fuzz-findings/$(date +%Y%m%d-%H%M%S)"
 
-# The reader runs thousands of inputs a second, the form a few hundred and
-# the shown window fewer, so the reader gets more of the machine.
+# On one core the reader and the form each run one to two thousand inputs a
+# second, the shown window one to two hundred: the form, whose logic the
+# shown window's target runs too, gets the smallest share of the machine.
 cores=$(nproc)
 reader_jobs=$(( cores > 4 ? cores * 2 / 5 : 1 ))
 form_jobs=$(( cores > 4 ? cores / 5 : 1 ))
@@ -39,12 +40,15 @@ targets=(fuzz_testreader fuzz_form fuzz_window)
 
 # run TARGET JOBS MAX-LEN: runs one target in its own folder; the form's
 # target changes its working folder, so every path it is given is absolute.
+# Inputs that run faster are mutated more often (up to 30 times): a few long
+# tests in the corpus would otherwise take most of the time.
 run() {
     local target=$1 jobs=$2 max_len=$3
     local dir="$work/$target"
     TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
         "build/fuzz/fuzz/$target" "$dir/corpus" \
         -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len="$max_len" \
+        -entropic_scale_per_exec_time=1 \
         -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -artifact_prefix="$findings/$target/" -print_final_stats=1 \
         2>"$dir/log" || echo $? >"$dir/status"
 }
