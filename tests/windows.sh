@@ -230,28 +230,29 @@ for program in "${names[@]}" testcheck; do
 done
 passed "the programs are terminal-server aware"
 
-# shows_window TITLE START...: START shows a window titled TITLE, and ends when
-# the window is left with Escape. This window, and testcheck's console below,
-# never look still (a caret blinks in them); their programs take the key
-# whenever it comes, so it is pressed once the window shows.
-shows_window() {
-    local title=$1 window pid
-    shift
+# closes_on_key CASE TITLE KEY START...: START shows a window titled TITLE,
+# whose program ends when KEY is pressed in it. The installer's windows and
+# testcheck's console never look still (a caret blinks in them); their
+# programs take the key whenever it comes, so it is pressed once the window
+# shows.
+closes_on_key() {
+    local name=$1 title=$2 key=$3 window pid
+    shift 3
     "$@" &
     window=$(window_titled "$title")
     if [ -z "$window" ]; then
-        fail "no window titled '$title'"
+        fail "$name: no window titled '$title'"
         end_programs
     else
         pid=$(xdotool getwindowpid "$window")
-        xdotool windowfocus --sync "$window" key Escape
-        until_ended "$pid" || fail "the window '$title' did not close with Escape"
+        xdotool windowfocus --sync "$window" key "$key"
+        until_ended "$pid" || fail "$name: the window '$title' did not close with $key"
     fi
     wait
 }
 # NSIS ends a caption with a space.
-shows_window "Установка программ «$product» ?" wine "$work/setup.exe"
-shows_window "Удаление программ «$product» ?" wine "$installed/uninstall.exe"
+closes_on_key "the installer" "Установка программ «$product» ?" Escape wine "$work/setup.exe"
+closes_on_key "the uninstaller" "Удаление программ «$product» ?" Escape wine "$installed/uninstall.exe"
 [ -f "$installed/uninstall.exe" ] || fail "the uninstaller, left with Escape, removed the programs"
 passed "the installer and the uninstaller name the programs in good Russian"
 
@@ -266,24 +267,9 @@ while IFS= read -r heading; do
     grep -qF "<h2>${heading#\#\# }</h2>" "$installed/руководство.html" 2>/dev/null ||
         fail "the guide's page has no heading '${heading#\#\# }'"
 done < <(grep '^## [^`*_]*$' "$source/README.ru.md")
-# waits_for_enter NAME START...: START opens testcheck's console, which stays
-# until Enter is pressed in it.
-waits_for_enter() {
-    local name=$1 console pid
-    shift
-    "$@"
-    console=$(window_titled '.*testcheck\.exe')
-    if [ -z "$console" ]; then
-        fail "$name: no console of testcheck"
-        end_programs
-        return
-    fi
-    pid=$(xdotool getwindowpid "$console")
-    xdotool windowfocus --sync "$console" key Return
-    until_ended "$pid" || fail "$name: testcheck's console did not close after Enter"
-}
-waits_for_enter "the Start-menu entry" wine start /unix "$menu/Проверка теста.lnk"
-waits_for_enter "a file dropped on testcheck.exe" wine start "$(windows_path "$installed/testcheck.exe")" \
+# testcheck's console stays until Enter is pressed in it.
+closes_on_key "the Start-menu entry" '.*testcheck\.exe' Return wine start /unix "$menu/Проверка теста.lnk"
+closes_on_key "a file dropped on testcheck.exe" '.*testcheck\.exe' Return wine start "$(windows_path "$installed/testcheck.exe")" \
     "$(windows_path "$installed/examples/${topics[1]}/test.txt")"
 passed "the Start menu holds the guide and testcheck, which waits for Enter in its console"
 
