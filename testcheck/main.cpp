@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -45,14 +46,16 @@ const char Usage[] =
     "прочитать.\n";
 
 // Started with nothing to check in a window of its own (from the Start menu,
-// or the program file opened): what to do instead, since no one can type a
-// command there.
+// the preview's entry among them, or the program file opened): what to do
+// instead, since no one can type a command there.
 const char OwnWindowUsage[] =
     "testcheck проверяет тест, не запуская его: находит ошибки, на которых\n"
     "остановилась бы программа тестирования, и места, написанные, скорее всего,\n"
     "по ошибке.\n\n"
     "Перетащите файл теста (test.txt) мышью на testcheck.exe или на его ярлык:\n"
     "откроется окно с отчётом о тесте.\n"
+    "Перетащите его на ярлык «Посмотреть тест» (testcheck --open): в браузере\n"
+    "откроется страница со всеми экранами теста такими, какими их увидит ученик.\n"
     "Из командной строки: testcheck \"D:\\Тесты\\Амины 10Б\\test.txt\"\n"
     "(справка: testcheck --help).\n";
 
@@ -139,7 +142,8 @@ int check(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (argc == 1 && hasOwnConsole()) {
+    const bool nothingNamed = argc == 1 || (argc == 2 && std::strcmp(argv[1], "--open") == 0);
+    if (nothingNamed && hasOwnConsole()) {
         print(stdout, QString::fromUtf8(OwnWindowUsage));
         holdOwnConsole();
         return 0;

@@ -40,18 +40,21 @@ int runPreview(QStringList paths, const PreviewRequest& request, char* programNa
     static char* qtArguments[] = {programName, nullptr};
     // The window is drawn, never shown: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifndef Q_OS_WIN
     // A box fits its text to the screen's width: the offscreen screen is
-    // given a common school monitor's size instead of its own 800 pixels.
-    // (On Windows the platform's arguments cannot name a path with a drive.)
+    // given a common school monitor's size instead of its own 800 pixels. Its
+    // setting is named from its own folder, as the platform's arguments
+    // cannot hold a path with a drive letter.
     const QTemporaryDir screenFolder;
+    const QString workingFolder = QDir::currentPath();
+    bool screenSet = false;
     if (QFile screen(screenFolder.filePath(QStringLiteral("screen.json")));
         screenFolder.isValid() && screen.open(QIODevice::WriteOnly) &&
         screen.write(ScreenSetting)) {
         screen.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
+        screenSet = QDir::setCurrent(screenFolder.path());
     }
-#endif
+    if (screenSet)
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
 #ifdef Q_OS_WIN
     // There the offscreen platform reads its fonts from a folder, by default
     // one of Qt's own: the system's are the ones the programs show.
@@ -72,6 +75,8 @@ int runPreview(QStringList paths, const PreviewRequest& request, char* programNa
     }
 #endif
     QApplication app(qtArgumentCount, qtArguments);
+    if (screenSet)
+        QDir::setCurrent(workingFolder);
 
     const QString folder = request.folder.isEmpty() ? newTemporaryFolder() : request.folder;
     if (folder.isEmpty() || !QDir().mkpath(folder)) {

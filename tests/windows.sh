@@ -259,7 +259,8 @@ passed "the installer and the uninstaller name the programs in good Russian"
 # The teacher's tools in the Start menu: the Russian guide, a page made from
 # README.ru.md, and testcheck, which started from the menu says how to use it
 # and waits for Enter, as it does when a file is dropped on it.
-for entry in "Проверка теста|testcheck.exe" "Руководство для учителя|руководство.html"; do
+for entry in "Проверка теста|testcheck.exe" "Посмотреть тест|testcheck.exe" "Посмотреть тест|--open" \
+    "Руководство для учителя|руководство.html"; do
     python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
         "$menu/${entry%%|*}.lnk" "${entry#*|}" 2>/dev/null || fail "no Start-menu entry ${entry%%|*} for ${entry#*|}"
 done
@@ -271,7 +272,16 @@ done < <(grep '^## [^`*_]*$' "$source/README.ru.md")
 closes_on_key "the Start-menu entry" '.*testcheck\.exe' Return wine start /unix "$menu/Проверка теста.lnk"
 closes_on_key "a file dropped on testcheck.exe" '.*testcheck\.exe' Return wine start "$(windows_path "$installed/testcheck.exe")" \
     "$(windows_path "$installed/examples/${topics[1]}/test.txt")"
-passed "the Start menu holds the guide and testcheck, which waits for Enter in its console"
+waits_for_enter "the preview's entry" wine start /unix "$menu/Посмотреть тест.lnk"
+# A test dropped on the preview's entry: testcheck --open makes its page in a
+# temporary folder and hands it to the browser, which Wine has none of here.
+waits_for_enter "a test dropped on the preview's entry" wine start /unix "$menu/Посмотреть тест.lnk" \
+    "$(windows_path "$installed/examples/${topics[1]}/test.txt")"
+page=$(find "$drive_c" -path "*/Temp/testcheck-*/${topics[1]}/index.html" 2>/dev/null | head -n 1)
+if [ -z "$page" ] || ! grep -q 'src="green-q001.png"' "$page"; then
+    fail "a test dropped on the preview's entry made no page with its screens"
+fi
+passed "the Start menu holds the guide, testcheck and its preview, which wait for Enter in their console"
 
 # One font in a line: Cyrillic letters beside a digit and a Latin letter, with
 # the bitmap "MS Sans Serif" of Windows in place.

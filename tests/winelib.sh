@@ -1,13 +1,14 @@
 # shellcheck shell=bash
 # Shared by the Windows tests, after scriptlib.sh: a private Wine prefix in
 # the work folder, made by wine_prefix, with no sound device, no menu entries
-# or file associations in the host's desktop, and no prompt for .NET or Gecko.
+# or file associations in the host's desktop, no browser of the host started
+# for a page, and no prompt for .NET or Gecko.
 # wine runs a Windows program in it as on a Russian Windows (ANSI code page
 # 1251, from a Russian locale made for the tests alone), and as another user
 # when the tests run as root (root would read a file whatever its modes say).
 # The tests run without a network (tools/test.sh starts them in a network
 # namespace of their own). On exit every Wine process of the prefix is ended.
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winealsa.drv,winepulse.drv,wineoss.drv=d"
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winebrowser.exe,winealsa.drv,winepulse.drv,wineoss.drv=d"
 unset XDG_RUNTIME_DIR
 : "${work:?winelib.sh needs scriptlib.sh first}"
 mkdir -p "$work/home"

@@ -75,14 +75,17 @@ foreach(target IN LISTS PROGRAMS)
     string(APPEND remove_shortcuts "    Delete \"${link}\"\n")
 endforeach()
 # The teacher's tools: testcheck, which started from the menu says how to
-# use it, and the Russian guide.
-foreach(tool "Проверка теста|testcheck.exe" "Руководство для учителя|руководство.html")
+# use it; the same with --open, which shows a test dropped on it as the
+# students will see it, in the browser; and the Russian guide.
+foreach(tool "Проверка теста|testcheck.exe|" "Посмотреть тест|testcheck.exe|--open"
+        "Руководство для учителя|руководство.html|")
     string(REPLACE "|" ";" tool "${tool}")
     list(GET tool 0 title)
     list(GET tool 1 file)
+    list(GET tool 2 arguments)
     set(link "$SMPROGRAMS\\${PRODUCT}\\${title}.lnk")
     string(APPEND shortcuts "    SetOutPath \"$INSTDIR\"\n"
-                            "    CreateShortcut \"${link}\" \"$INSTDIR\\${file}\"\n")
+                            "    CreateShortcut \"${link}\" \"$INSTDIR\\${file}\" \"${arguments}\"\n")
     string(APPEND remove_shortcuts "    Delete \"${link}\"\n")
 endforeach()
 string(APPEND remove_shortcuts "    RMDir \"$SMPROGRAMS\\${PRODUCT}\"\n")
