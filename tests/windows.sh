@@ -272,10 +272,10 @@ done < <(grep '^## [^`*_]*$' "$source/README.ru.md")
 closes_on_key "the Start-menu entry" '.*testcheck\.exe' Return wine start /unix "$menu/Проверка теста.lnk"
 closes_on_key "a file dropped on testcheck.exe" '.*testcheck\.exe' Return wine start "$(windows_path "$installed/testcheck.exe")" \
     "$(windows_path "$installed/examples/${topics[1]}/test.txt")"
-waits_for_enter "the preview's entry" wine start /unix "$menu/Посмотреть тест.lnk"
+closes_on_key "the preview's entry" '.*testcheck\.exe' Return wine start /unix "$menu/Посмотреть тест.lnk"
 # A test dropped on the preview's entry: testcheck --open makes its page in a
 # temporary folder and hands it to the browser, which Wine has none of here.
-waits_for_enter "a test dropped on the preview's entry" wine start /unix "$menu/Посмотреть тест.lnk" \
+closes_on_key "a test dropped on the preview's entry" '.*testcheck\.exe' Return wine start /unix "$menu/Посмотреть тест.lnk" \
     "$(windows_path "$installed/examples/${topics[1]}/test.txt")"
 page=$(find "$drive_c" -path "*/Temp/testcheck-*/${topics[1]}/index.html" 2>/dev/null | head -n 1)
 if [ -z "$page" ] || ! grep -q 'src="green-q001.png"' "$page"; then
