@@ -92,6 +92,8 @@ private slots:
     void pathProblems();
     void briefPrintsFindingLines();
     void unreadableFileNamed();
+    void findingsAtTheirEdges_data();
+    void findingsAtTheirEdges();
 };
 
 void TestCheckTest::reports_data()
@@ -965,6 +967,57 @@ void TestCheckTest::unreadableFileNamed()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err, u"locked.txt: ошибка: файл «locked.txt» есть, но открыть его нельзя: у "
                       "вашей учётной записи нет прав на чтение.\n"_qs);
+}
+
+void TestCheckTest::findingsAtTheirEdges_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("finding"); // a part of one finding's text
+    QTest::addColumn<int>("times");       // how often the report holds it
+
+    // 3640 answers worth 9 make 32760.
+    const QByteArray nines = "T\r\n.\r\n" + QByteArray("q\r\n.\r\na\r\n.9\r\n").repeated(3640);
+    QTest::newRow("best total 32767, the largest count: no warning")
+        << nines + "q\r\n.\r\na\r\n.7\r\n"
+        << u"наибольшая сумма баллов 3"_qs << 0;
+    QTest::newRow("best total 32768: warned")
+        << nines + "q\r\n.\r\na\r\n.8\r\n"
+        << u"наибольшая сумма баллов 32768 больше 32767"_qs << 1;
+    QTest::newRow("a sixth answer: out of range once, at the fifth")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\n,1\r\n,1\r\n,1\r\n,1\r\n,1\r\n.1")
+        << u"test.txt:9: ошибка: Индекс вне диапазона"_qs << 1;
+    QTest::newRow("a sixth answer: nothing said of it")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\n,1\r\n,1\r\n,1\r\n,1\r\n,1\r\n.1") << u"test.txt:10:"_qs
+        << 0;
+    QTest::newRow("an answer of one empty line has a text, a space")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\n\r\n.1") << u"нет текста"_qs << 0;
+    QTest::newRow("\",9\" inside a question's text: like an answer's ending")
+        << QByteArray("T\r\n.\r\nq\r\n,9\r\n.\r\na\r\n.1") << u"строка похожа на конец ответа"_qs
+        << 1;
+    QTest::newRow("\",0\" inside the introduction: like an answer's ending")
+        << QByteArray("T\r\n,0\r\n.\r\nq\r\n.\r\na\r\n.1") << u"строка похожа на конец ответа"_qs
+        << 1;
+
+    // The hint of a blank between the answer's ending mark and its digit.
+    const QString blankHint = u"перед цифрой стоит пробел"_qs;
+    QTest::newRow("\", 0\": the blank named")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n, 0\r\nb\r\n.1") << blankHint << 1;
+    QTest::newRow("\", 9\": the blank named")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n, 9\r\nb\r\n.1") << blankHint << 1;
+    QTest::newRow("a tab before the digit: the blank named")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n,\t1\r\nb\r\n.1") << blankHint << 1;
+    QTest::newRow("\", x\": no digit, no blank named")
+        << QByteArray("T\r\n.\r\nq\r\n.\r\na\r\n, x\r\nb\r\n.1") << blankHint << 0;
+}
+
+void TestCheckTest::findingsAtTheirEdges()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, finding);
+    QFETCH(int, times);
+    const PrintedReport printed = printReport(check(bytes), OutputMode::Full);
+    const QString report = printed.out() + printed.err();
+    QVERIFY2(report.count(finding) == times, qPrintable(report));
 }
 
 QTEST_MAIN(TestCheckTest)
