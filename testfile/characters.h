@@ -17,9 +17,15 @@ inline bool isLineEnd(char16_t c)
 }
 
 // What a blank line holds besides its ending.
+inline bool isSpaceOrTab(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// What a blank line holds, its ending included.
 inline bool isBlank(char16_t c)
 {
-    return isLineEnd(c) || c == u' ' || c == u'\t';
+    return isLineEnd(c) || isSpaceOrTab(c);
 }
 
 inline bool isBlankText(QStringView text)

@@ -355,7 +355,7 @@ QString scoreProblem(const std::optional<QString>& line, const Clues& clues)
                                          "кончается запятой, а не точкой.");
     }
     const QChar second = line->at(1);
-    if (second == u' ' || second == u'\t') {
+    if (isSpaceOrTab(second.unicode())) {
         const QStringView rest = QStringView(*line).sliced(2).trimmed();
         if (!rest.isEmpty() && isScoreDigit(rest.front()))
             return expected + QStringLiteral(" Здесь перед цифрой стоит пробел: напишите её "
