@@ -168,23 +168,20 @@ void ErrorsTest::quotedLineIsShownExactlyAndSafely_data()
         << u",\u2067abc"_s << u"Строка 6: «\u2068,\u2067abc\u2069\u2069»\n"_s;
     QTest::newRow("an end of isolate without a start: shown, not obeyed")
         << u",\u2069\u202E"_s << u"Строка 6: «\u2068,[U+2069]\u202E\u2069»\n"_s;
+    // A long line is cut, with its length, whose noun agrees with the number
+    // as Russian has it.
+    const auto cutAt200 = [](const QString& length) {
+        return u"Строка 6 (в ней "_s + length + u", показаны первые 200): «,"_s +
+               repeated(u'x', 199) + u"…»\n"_s;
+    };
     QTest::newRow("201 characters: cut with its length")
-        << u',' + repeated(u'x', 200)
-        << u"Строка 6 (в ней 201 символ, показаны первые 200): «,"_s + repeated(u'x', 199) +
-               u"…»\n"_s;
-    // The length's noun agrees with the number as Russian has it.
+        << u',' + repeated(u'x', 200) << cutAt200(u"201 символ"_s);
     QTest::newRow("202 characters: few")
-        << u',' + repeated(u'x', 201)
-        << u"Строка 6 (в ней 202 символа, показаны первые 200): «,"_s + repeated(u'x', 199) +
-               u"…»\n"_s;
+        << u',' + repeated(u'x', 201) << cutAt200(u"202 символа"_s);
     QTest::newRow("212 characters: many")
-        << u',' + repeated(u'x', 211)
-        << u"Строка 6 (в ней 212 символов, показаны первые 200): «,"_s + repeated(u'x', 199) +
-               u"…»\n"_s;
+        << u',' + repeated(u'x', 211) << cutAt200(u"212 символов"_s);
     QTest::newRow("214 characters: many")
-        << u',' + repeated(u'x', 213)
-        << u"Строка 6 (в ней 214 символов, показаны первые 200): «,"_s + repeated(u'x', 199) +
-               u"…»\n"_s;
+        << u',' + repeated(u'x', 213) << cutAt200(u"214 символов"_s);
     QTest::newRow("surrogate pair at the cut: never split")
         << repeated(u'x', 199) + u"\U0001F600tail"_s
         << u"Строка 6 (в ней 205 символов, показаны первые 199): «"_s + repeated(u'x', 199) +
