@@ -84,6 +84,7 @@ private:
     // The line read last, a view into the line source's text: lines are
     // never copied, only appended to the text being joined.
     QStringView lineBuffer;
+    bool m_checkedSinceRead = false; // by atEnd(), with no line read after it
     int m_textStart = 0;
     qsizetype m_textStartOffset = 0; // where that line stands in the block's text
     qsizetype m_textStartLength = 0;

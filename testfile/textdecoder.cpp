@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr auto RecheckInterval = std::chrono::milliseconds(1);
 constexpr QStringConverter::Flags Utf8Flags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
@@ -108,7 +107,7 @@ void TextDecoder::open(const QString& path)
     m_path = openTestFile(m_file, path);
     m_stamp = stampOf(m_file.handle());
     m_read = {};
-    m_checked = std::chrono::steady_clock::now();
+    m_checked = CoarseClock::now();
 }
 
 void TextDecoder::close()
@@ -119,13 +118,13 @@ void TextDecoder::close()
 
 void TextDecoder::checkUnchanged()
 {
-    if (std::chrono::steady_clock::now() - m_checked >= RecheckInterval)
+    if (CoarseClock::now() != m_checked) // the clock has ticked since
         checkUnchangedNow();
 }
 
 void TextDecoder::checkUnchangedNow()
 {
-    m_checked = std::chrono::steady_clock::now();
+    m_checked = CoarseClock::now();
     if (!m_file.isOpen())
         return;
     const FileStamp stamp = stampOf(m_file.handle());

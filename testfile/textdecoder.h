@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coarseclock.h"
 #include "encodingsniff.h"
 #include "filestamp.h"
 #include "readdigest.h"
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
-
-#include <chrono>
 
 class BlankScan;
 
@@ -73,8 +72,9 @@ public:
     // changed beyond what was read at the same size, since all that is read
     // from it then comes from one version. Every read of the file checks at
     // once; this check, made whenever the test reads on, looks at the file
-    // at most once a millisecond: a person reading on always has it looked
-    // at, and a program reading through a large test spends no time on it.
+    // at most once a tick of the coarse clock (a few milliseconds): a person
+    // reading on always has it looked at, and a program reading through a
+    // large test spends no time on it.
     // The bytes are read again only when the time has moved.
     void checkUnchanged();
 
@@ -115,7 +115,7 @@ private:
     QFile m_file;
     FileStamp m_stamp; // at open, or when the file was last found unchanged
     ReadDigest m_read; // every byte read from the file so far
-    std::chrono::steady_clock::time_point m_checked;
+    CoarseClock::time_point m_checked;
     Stage m_stage = Stage::Sniffing;
     Encoding m_encoding = Encoding::Undecided;
     LineEndings m_lineEndings = LineEndings::Undecided;

@@ -100,6 +100,8 @@ private slots:
     void closeTwiceIsHarmless();
     void reportsMissingAndUnreadableFiles();
     void errorNamesTheLine();
+    void answerErrorsQuoteTheirEnding_data();
+    void answerErrorsQuoteTheirEnding();
 };
 
 // The columns of the tables of whole tests read as transcript() writes
@@ -760,6 +762,54 @@ void TestReaderTest::errorNamesTheLine()
         QVERIFY(description.contains(QDir::toNativeSeparators(folder.path())));
         QVERIFY(description.contains(u"Строка 6"_qs));
         QVERIFY(description.contains(u"«,»"_qs));
+    }
+}
+
+void TestReaderTest::answerErrorsQuoteTheirEnding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lineNumber");
+    QTest::addColumn<QString>("quoted");
+    QTest::addColumn<int>("lineLength");
+
+    const QByteArray head = "T\r\n.\r\nq\r\n.\r\na\r\n";
+    const QByteArray x198(198, 'x');
+    QTest::newRow("score not a digit") << head + ",x\r\nb\r\n.1" << 6 << u",x"_qs << 2;
+    QTest::newRow("fifth answer") << head + ",1\r\nb\r\n,0\r\nc\r\n,0\r\nd\r\n,0\r\ne\r\n.0" << 14
+                                  << u".0"_qs << 2;
+    QTest::newRow("the file ends after a comma ending") << head + ",1" << 6 << u",1"_qs << 2;
+    QTest::newRow("the file ends after a long comma ending and a blank line: cut")
+        << head + ",1" + x198 + "y\r\n\r\n"
+        << 6 << ",1" + QString(x198) << 201;
+    QTest::newRow("... cut before a surrogate pair, never inside it")
+        << head + ",1" + x198.first(197) + "\xF0\x9F\x98\x80tail" << 6
+        << ",1" + QString(x198.first(197)) << 205;
+}
+
+// The ending line is quoted only when an answer is found wrong, also when
+// the file ends after it and its text is gone from what the reader holds.
+void TestReaderTest::answerErrorsQuoteTheirEnding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lineNumber);
+    QFETCH(QString, quoted);
+    QFETCH(int, lineLength);
+    TestFolder folder(bytes);
+    TestReader reader;
+    reader.open(folder.path());
+    reader.readTitle();
+    reader.readIntro();
+    QuestionReader questions(reader);
+    try {
+        while (questions.nextQuestion())
+            while (const std::optional<QuestionAnswer> answer = questions.nextAnswer())
+                takeAnswer(*answer);
+        QFAIL("the test was read without an error");
+    } catch (const TestError& error) {
+        QCOMPARE(error.location().lineNumber, lineNumber);
+        QCOMPARE(error.location().line.value_or(u"(none)"_qs), quoted);
+        QCOMPARE(error.location().lineLength, lineLength);
+        QCOMPARE(error.location().path, folder.path());
     }
 }
 
