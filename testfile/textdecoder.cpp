@@ -7,6 +7,9 @@
 #include "windows1251.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -18,6 +21,27 @@ constexpr QStringConverter::Flags Utf8Flags =
 char16_t utf16Unit(uchar first, uchar second, bool bigEndian)
 {
     return bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+}
+
+// Nearly all text holds no surrogate, Ctrl-Z or NUL. Writes the next run of
+// units at out, in a loop without a branch per unit, and returns whether
+// the run holds none of them, so that it can be taken as it is.
+constexpr qsizetype Utf16Run = 32;
+
+template <bool BigEndian>
+bool takePlainRun(const uchar* bytes, QChar* out)
+{
+    std::array<char16_t, Utf16Run> units;
+    std::memcpy(units.data(), bytes, sizeof units);
+    unsigned special = 0;
+    for (char16_t& unit : units) {
+        if constexpr (BigEndian != (std::endian::native == std::endian::big))
+            unit = char16_t(unit << 8 | unit >> 8);
+        special |=
+            unsigned((unit & 0xF800) == 0xD800) | unsigned(unit == CtrlZByte) | unsigned(unit == 0);
+    }
+    std::copy(units.cbegin(), units.cend(), out);
+    return special == 0;
 }
 
 } // namespace
@@ -379,7 +403,13 @@ void TextDecoder::decodeUtf16(QString& text)
     QChar* out = begin;
     qsizetype i = 0;
     bool ctrlZ = false;
-    for (; i < units; ++i) {
+    while (i < units) {
+        if (units - i >= Utf16Run && (bigEndian ? takePlainRun<true>(bytes + 2 * i, out)
+                                                : takePlainRun<false>(bytes + 2 * i, out))) {
+            out += Utf16Run;
+            i += Utf16Run;
+            continue;
+        }
         const char16_t unit = unitAt(i);
         if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
             ctrlZ = true;
@@ -390,7 +420,8 @@ void TextDecoder::decodeUtf16(QString& text)
                 break;
             if (i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1))) {
                 *out++ = QChar(unit);
-                *out++ = QChar(unitAt(++i));
+                *out++ = QChar(unitAt(i + 1));
+                i += 2;
                 continue;
             }
         }
@@ -398,6 +429,7 @@ void TextDecoder::decodeUtf16(QString& text)
             *out++ = invalid;
         else
             *out++ = unit == 0 && m_invalid == Invalid::AsNul ? QChar(u'\1') : QChar(unit);
+        ++i;
     }
     if (ctrlZ) {
         m_ended = true;

@@ -271,6 +271,17 @@ static void utf16Rows()
     QTest::newRow("UTF-16BE, Ctrl-Z character ends the file")
         << utf16(u"T\r\n.\r\n.\r\n.1\r\n\u001Aleft"_qs, ByteOrder::Big)
         << "title:T\nintro:\nquestion:\nanswer:|1|last\nend";
+    // Plain runs of units are taken whole: what is not plain, far into a line.
+    const QString run(40, u'x');
+    QTest::newRow("UTF-16BE, a pair, a lone surrogate and a NUL far into a line")
+        << utf16(u'T' + run + u"\U0001F600"_qs + run + QChar(0xDC00) + run + QChar(0) + run +
+                     u"\r\n.\r\n.\r\n.1"_qs,
+                 ByteOrder::Big)
+        << u"title:T"_qs + run + u"\U0001F600"_qs + run + u'\uFFFD' + run + QChar(0) + run +
+               u"\nintro:\nquestion:\nanswer:|1|last\nend"_qs;
+    QTest::newRow("UTF-16LE, Ctrl-Z character far into the text ends the file")
+        << utf16(u'T' + run + u"\r\n.\r\n.\r\n.1\r\n\u001Aleft"_qs, ByteOrder::Little)
+        << u"title:T"_qs + run + u"\nintro:\nquestion:\nanswer:|1|last\nend"_qs;
     QTest::newRow("UTF-16LE, blank lines after the last question")
         << utf16(u"T\r\n.\r\n.\r\n.1\r\n \t\r\n\r\n"_qs, ByteOrder::Little)
         << "title:T\nintro:\nquestion:\nanswer:|1|last\nend";
