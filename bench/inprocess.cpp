@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -273,17 +274,34 @@ struct ShownIntroduction : GreenForm {
         return elapsed;
     }
 
+    bool scrolls() const
+    {
+        return window.findChild<QScrollArea*>()->verticalScrollBar()->maximum() > 0;
+    }
+
     QTemporaryDir folder;
     double openMs = 0;
     double longestWaitMs = 0;
     double restMs = 0;
 };
 
+// The most lines of the introduction its view shows without scrolling.
+int viewFillingLines()
+{
+    int lines = 1;
+    while (!ShownIntroduction(lines + 1).scrolls())
+        ++lines;
+    return lines;
+}
+
 int showing()
 {
     constexpr int Rounds = 20;
     constexpr int Round = 25;
-    ShownIntroduction shortText(3);
+    // The floor: the same window painting a view full of text, as a long
+    // text's view is, less only the scroll bar.
+    const int filling = viewFillingLines();
+    ShownIntroduction shortText(filling);
     ShownIntroduction manyLines(100'000);
     ShownIntroduction longLine(0);
     std::vector<double> shortTimes, manyTimes, longTimes, scrollMany, scrollLong;
@@ -301,21 +319,22 @@ int showing()
     }
     const double floorMedian = percentile(shortTimes, 0.5);
     const double floorP99 = percentile(shortTimes, 0.99);
-    printRatio("repaint, 100,000 lines, median", percentile(manyTimes, 0.5), "3 lines", floorMedian,
-               2);
-    printRatio("repaint, 100,000 lines, 99th pct", percentile(manyTimes, 0.99), "3 lines", floorP99,
-               2);
-    printRatio("repaint, a 10 MB line, median", percentile(longTimes, 0.5), "3 lines", floorMedian,
-               2);
-    printRatio("repaint, a 10 MB line, 99th pct", percentile(longTimes, 0.99), "3 lines", floorP99,
-               2);
+    const std::string full = std::to_string(filling) + " lines";
+    printRatio("repaint, 100,000 lines, median", percentile(manyTimes, 0.5), full.c_str(),
+               floorMedian, 1.2);
+    printRatio("repaint, 100,000 lines, 99th pct", percentile(manyTimes, 0.99), full.c_str(),
+               floorP99, 1.2);
+    printRatio("repaint, a 10 MB line, median", percentile(longTimes, 0.5), full.c_str(),
+               floorMedian, 1.2);
+    printRatio("repaint, a 10 MB line, 99th pct", percentile(longTimes, 0.99), full.c_str(),
+               floorP99, 1.2);
     printRatio("scroll a page, 100,000 lines, median", percentile(scrollMany, 0.5),
-               "3-line repaint", floorMedian, 2);
-    printRatio("scroll a page, 10 MB line, median", percentile(scrollLong, 0.5), "3-line repaint",
-               floorMedian, 2);
-    std::printf("opening in process (read, lay out, show): 3 lines %.1f ms, 100,000 lines %.1f ms, "
-                "a 10 MB line %.1f ms\n",
-                shortText.openMs, manyLines.openMs, longLine.openMs);
+               (full + " repaint").c_str(), floorMedian, 1.2);
+    printRatio("scroll a page, 10 MB line, median", percentile(scrollLong, 0.5),
+               (full + " repaint").c_str(), floorMedian, 1.2);
+    std::printf("opening in process (read, lay out, show): %d lines %.1f ms, 100,000 lines %.1f "
+                "ms, a 10 MB line %.1f ms\n",
+                filling, shortText.openMs, manyLines.openMs, longLine.openMs);
     std::printf("  breaking the rest between events: longest wait %.1f ms, 100,000 lines; %.1f ms, "
                 "a 10 MB line\n",
                 manyLines.longestWaitMs, longLine.longestWaitMs);
