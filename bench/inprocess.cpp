@@ -2,7 +2,10 @@
 //   answering        time to confirm an answer and lay out the next question,
 //                    against the bare Qt work of showing the same texts
 //   showing          repainting and scrolling a window that holds a long
-//                    introduction, against repainting one with a short one
+//                    introduction, against repainting one that fills its view
+//   dragging         the longest wait of the event loop after the scroll
+//                    bar's thumb is dragged at once to the middle or the end
+//                    of a long introduction just shown
 //   open LINES       opens one such introduction (for profiles)
 //   introduction FILE LINES  writes a test whose introduction has LINES lines
 //                    (0: one line of 10 MB)
@@ -217,6 +220,18 @@ int introduction(const QString& path, int lines)
 
 // A Form1 showing the introduction of a generated test.
 struct ShownIntroduction : GreenForm {
+    // Shown and left to be broken between events, as a student first sees it.
+    struct JustShown {};
+    ShownIntroduction(int lines, JustShown)
+    {
+        if (introduction(folder.filePath(QStringLiteral("test.txt")), lines) != 0)
+            std::exit(1);
+        QDir::setCurrent(folder.path());
+        form.Initialize();
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
     explicit ShownIntroduction(int lines)
     {
         if (introduction(folder.filePath(QStringLiteral("test.txt")), lines) != 0)
@@ -344,6 +359,52 @@ int showing()
     return 0;
 }
 
+// The longest the event loop waits, in ms, from the scroll bar's thumb
+// dragged at once to where in its range (0 to 1) right after the window is
+// shown, as far as a drag moves it in one step, until the text is broken to
+// its end.
+double worstDragStall(int lines, double where)
+{
+    ShownIntroduction shown(lines, ShownIntroduction::JustShown{});
+    QScrollBar* bar = shown.window.findChild<QScrollArea*>()->verticalScrollBar();
+    QElapsedTimer timer;
+    timer.start();
+    bar->setValue(int(bar->maximum() * where));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    double worst = double(timer.nsecsElapsed()) / 1e6;
+    while (!shown.window.label().laidOut()) {
+        timer.restart();
+        QCoreApplication::processEvents();
+        worst = std::max(worst, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return worst;
+}
+
+int dragging()
+{
+    constexpr int Runs = 3;
+    struct Case {
+        const char* what;
+        int lines;
+        double where;
+    };
+    const Case cases[] = {
+        {"100,000 lines, to the middle", 100'000, 0.5},
+        {"100,000 lines, to the end", 100'000, 1.0},
+        {"a 10 MB line, to the middle", 0, 0.5},
+        {"a 10 MB line, to the end", 0, 1.0},
+    };
+    for (const Case& drag : cases) {
+        std::vector<double> stalls;
+        for (int run = 0; run < Runs; ++run)
+            stalls.push_back(worstDragStall(drag.lines, drag.where));
+        const double median = percentile(stalls, 0.5);
+        std::printf("drag, %-30s longest wait %7.1f ms (median of %d)  (goal <= 50 ms) %s\n",
+                    drag.what, median, Runs, median <= 50 ? "holds" : "missed");
+    }
+    return 0;
+}
+
 int large()
 {
     constexpr int Questions = 30'000;
@@ -444,12 +505,16 @@ int main(int argc, char* argv[])
         return large();
     if (mode == u"showing")
         return showing();
+    if (mode == u"dragging")
+        return dragging();
     if (mode == u"open" && argc == 3) {
         const ShownIntroduction shown(std::atoi(argv[2]));
         std::printf("%.1f ms\n", shown.openMs);
         return 0;
     }
-    std::fprintf(stderr, "usage: bench_inprocess answering | showing | large | generate FILE MB | "
-                         "introduction FILE LINES | read FILE\n");
+    std::fprintf(
+        stderr,
+        "usage: bench_inprocess answering | showing | dragging | large | generate FILE MB | "
+        "introduction FILE LINES | read FILE\n");
     return 2;
 }

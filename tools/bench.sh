@@ -134,6 +134,7 @@ done
 echo
 
 "$bin/bench/bench_inprocess" showing
+"$bin/bench/bench_inprocess" dragging
 echo
 
 "$bin/bench/bench_inprocess" answering
