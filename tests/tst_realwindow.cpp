@@ -460,6 +460,22 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     QVERIFY(window.option(2).isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), DoneWithin);
     QCOMPARE(window.focusWidget(), &window.option(1));
+
+    // It opens at its top, also when the window is made active only now, as
+    // a click on it does on a server without a window manager; the keyboard
+    // moving to an answer brings that answer into view.
+    window.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), DoneWithin);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(&window.option(1), Qt::Key_Down);
+    QCOMPARE(window.focusWidget(), &window.option(2));
+    QWidget* viewport = window.findChild<QScrollArea*>()->viewport();
+    const QRect answer(window.option(2).mapTo(viewport, QPoint()), window.option(2).size());
+    QVERIFY2(
+        viewport->rect().contains(answer),
+        qPrintable(
+            QStringLiteral("answer at %1, view %2 high").arg(answer.y()).arg(viewport->height())));
 }
 
 void RealWindowTest::exitWhileAQuestionIsBroken()
