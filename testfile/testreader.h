@@ -41,6 +41,11 @@ public:
     // nothing: a question that does follow reads those lines as usual.
     bool atEnd();
 
+    // Looks at up to bytes more of the file ahead of what is read, so that a
+    // change anywhere in it stops the test (TextDecoder::digestAhead); false
+    // once the whole file has been looked at.
+    bool digestAhead(qint64 bytes) { return m_lines.digestAhead(bytes); }
+
     void close();
 
     // The line read last, for reporting an error found in it.

@@ -178,6 +178,23 @@ bool TextDecoder::stillBeginsWithWhatWasRead()
     return readable && again == m_read;
 }
 
+bool TextDecoder::digestAhead(qint64 bytes)
+{
+    if (!m_file.isOpen() || m_read.size() >= m_stamp.size)
+        return false;
+    const qint64 position = m_file.pos();
+    QByteArray block(std::min(bytes, m_stamp.size - m_read.size()), '\0');
+    qint64 count = -1;
+    if (m_file.seek(m_read.size()))
+        count = m_file.read(block.data(), block.size());
+    if (!m_file.seek(position))
+        throw TestError::cannotReadOn(m_path);
+    if (count <= 0) // the file ends sooner: the next look at it tells
+        return false;
+    m_read.add(QByteArrayView(block.constData(), count));
+    return m_read.size() < m_stamp.size;
+}
+
 bool TextDecoder::finished() const
 {
     return !m_file.isOpen() || (m_ended && m_raw.isEmpty() && m_stage != Stage::Sniffing);
@@ -208,11 +225,15 @@ bool TextDecoder::decodeMore(QString& text)
 bool TextDecoder::readBlock()
 {
     const qsizetype kept = m_raw.size();
+    const qint64 at = m_file.pos();
     const qint64 count = m_file.read(extend(m_raw, m_blockSize), m_blockSize);
     if (count < 0)
         throw TestError::cannotReadOn(m_path);
     m_raw.resize(kept + count);
-    m_read.add(QByteArrayView(m_raw).sliced(kept));
+    // The file is read forward, so the block starts within what is known.
+    const qint64 known = m_read.size();
+    if (at + count > known)
+        m_read.add(QByteArrayView(m_raw).sliced(kept + (known - at)));
     checkUnchangedNow();
     if (count == 0)
         m_ended = true;

@@ -65,13 +65,21 @@ public:
     // most to the first byte that is not blank.
     bool restIsBlank();
 
+    // Takes up to bytes more of the file, beyond what is read or was taken
+    // before, into the digest of what is known of it, leaving the read
+    // position as it is; false once the whole file is known. Called between
+    // events, it makes a change anywhere in the file known when its time
+    // moves, not only in the part read so far.
+    bool digestAhead(qint64 bytes);
+
     // Throws fileChanged when the opened file no longer holds what it held
     // when it was opened: its size differs, or its modification time moved
-    // and the bytes read so far are not what it now begins with. A file only
-    // touched, or saved again with the same bytes, reads on; so does one
-    // changed beyond what was read at the same size, since all that is read
-    // from it then comes from one version. Every read of the file checks at
-    // once; this check, made whenever the test reads on, looks at the file
+    // and the bytes known of it (read, or taken ahead) are not what it now
+    // begins with. A file only touched, or saved again with the same bytes,
+    // reads on; so does one changed at the same size beyond what is known,
+    // since all that is read from it then comes from one version. Every read
+    // of the file checks at once; this check, made whenever the test reads
+    // on, looks at the file
     // at most once a tick of the coarse clock (a few milliseconds): a person
     // reading on always has it looked at, and a program reading through a
     // large test spends no time on it.
@@ -114,7 +122,7 @@ private:
     QString m_path;
     QFile m_file;
     FileStamp m_stamp; // at open, or when the file was last found unchanged
-    ReadDigest m_read; // every byte read from the file so far
+    ReadDigest m_read; // the file's bytes from its start, as far as read or taken ahead
     CoarseClock::time_point m_checked;
     Stage m_stage = Stage::Sniffing;
     Encoding m_encoding = Encoding::Undecided;
