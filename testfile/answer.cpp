@@ -10,7 +10,7 @@ qint16 takeAnswer(const QuestionAnswer& answer)
     const std::optional<QChar> scoreChar = answer.answer.scoreChar;
     if (!scoreChar || !isScoreDigit(*scoreChar))
         throw TestError::scoreNotADigit(answer.ending, answer.clues);
-    return static_cast<qint16>(scoreChar->digitValue());
+    return static_cast<qint16>(scoreChar->unicode() - u'0'); // a digit 0 to 9
 }
 
 int nextQuestionNumber(int count, const Location& questionStart)
