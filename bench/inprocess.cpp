@@ -11,6 +11,8 @@
 //                    (0: one line of 10 MB)
 //   large            a 30,000-question test from start to results: the time
 //                    per question early and late, and peak memory
+//   blanktail MB     the click on a test's last answer followed by MB
+//                    megabytes of blank lines, once the file is looked through
 //   generate FILE MB writes a Windows-1251 test of about MB megabytes
 //   read FILE        reads FILE as the form does; prints seconds and peak KiB
 
@@ -405,6 +407,50 @@ int dragging()
     return 0;
 }
 
+// A test of one question followed by megabytes of blank lines: the click
+// that confirms its answer to the results, once the window has been shown
+// long enough for the file to be looked through, against the same click on
+// a test followed by one blank line.
+double blankTailClick(int megabytes)
+{
+    GreenForm shown;
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("test.txt")));
+    if (!file.open(QIODevice::WriteOnly) || file.write("T\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") < 0)
+        std::exit(1);
+    const QByteArray blankLines = QByteArray("\r\n").repeated(512 * 1024);
+    for (int i = 0; i < megabytes; ++i)
+        file.write(blankLines);
+    file.write("\r\n");
+    file.close();
+    QDir::setCurrent(folder.path());
+    shown.form.Initialize();
+    shown.window.show();
+    QCoreApplication::processEvents();
+    shown.window.command(1).click();
+    while (!shown.form.testFileLookedThrough())
+        QCoreApplication::processEvents();
+    shown.window.option(1).click();
+    QElapsedTimer timer;
+    timer.start();
+    shown.window.command(1).click();
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    if (shown.window.windowTitle() != u"Результат")
+        std::exit(1);
+    return elapsed;
+}
+
+int blankTail(int megabytes)
+{
+    const double floor = blankTailClick(0);
+    const double huge = blankTailClick(megabytes);
+    std::printf(
+        "the last answer confirmed before %d MB of blank lines %9.1f ms  one blank line %.1f "
+        "ms  (goal <= 100 ms) %s\n",
+        megabytes, huge, floor, huge <= 100 ? "holds" : "missed");
+    return 0;
+}
+
 int large()
 {
     constexpr int Questions = 30'000;
@@ -503,6 +549,8 @@ int main(int argc, char* argv[])
         return answering(argc > 2 ? std::atoi(argv[2]) : 10'000);
     if (mode == u"large")
         return large();
+    if (mode == u"blanktail" && argc == 3)
+        return blankTail(std::atoi(argv[2]));
     if (mode == u"showing")
         return showing();
     if (mode == u"dragging")
@@ -512,9 +560,8 @@ int main(int argc, char* argv[])
         std::printf("%.1f ms\n", shown.openMs);
         return 0;
     }
-    std::fprintf(
-        stderr,
-        "usage: bench_inprocess answering | showing | dragging | large | generate FILE MB | "
-        "introduction FILE LINES | read FILE\n");
+    std::fprintf(stderr, "usage: bench_inprocess answering | showing | dragging | large | "
+                         "blanktail MB | generate FILE MB | "
+                         "introduction FILE LINES | read FILE\n");
     return 2;
 }

@@ -131,6 +131,10 @@ void TextDecoder::open(const QString& path)
     m_path = openTestFile(m_file, path);
     m_stamp = stampOf(m_file.handle());
     m_read = {};
+    m_textScanned = 0;
+    m_textEnd = 0;
+    m_textEndsAtCtrlZ = false;
+    m_textHalf.reset();
     m_checked = CoarseClock::now();
 }
 
@@ -192,7 +196,49 @@ bool TextDecoder::digestAhead(qint64 bytes)
     if (count <= 0) // the file ends sooner: the next look at it tells
         return false;
     m_read.add(QByteArrayView(block.constData(), count));
+    if (m_stage != Stage::Sniffing)
+        scanForText(QByteArrayView(block.constData(), count), !isEightBit());
     return m_read.size() < m_stamp.size;
+}
+
+// Notes where the file's text ends, in bytes fed in file order from its
+// start in the units of its encoding: the end of its last character that is
+// not blank, before the Ctrl-Z that ends the file.
+void TextDecoder::scanForText(QByteArrayView bytes, bool utf16)
+{
+    const qint64 at = m_textScanned;
+    m_textScanned += bytes.size();
+    if (m_textEndsAtCtrlZ)
+        return;
+    if (!utf16) {
+        qsizetype end = bytes.size();
+        if (m_ctrlZ == CtrlZ::EndsFile) {
+            if (const qsizetype ctrlZ = bytes.indexOf(CtrlZByte); ctrlZ >= 0) {
+                end = ctrlZ;
+                m_textEndsAtCtrlZ = true;
+            }
+        }
+        const auto text = std::find_if_not(std::make_reverse_iterator(bytes.begin() + end),
+                                           bytes.rend(), [](char c) { return isBlank(uchar(c)); });
+        if (text != bytes.rend())
+            m_textEnd = at + (text.base() - bytes.begin());
+        return;
+    }
+    const bool bigEndian = m_encoding == Encoding::Utf16Be;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (!m_textHalf) {
+            m_textHalf = uchar(bytes[i]);
+            continue;
+        }
+        const char16_t unit = utf16Unit(*m_textHalf, uchar(bytes[i]), bigEndian);
+        m_textHalf.reset();
+        if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
+            m_textEndsAtCtrlZ = true;
+            return;
+        }
+        if (!isBlank(unit))
+            m_textEnd = at + i + 1;
+    }
 }
 
 bool TextDecoder::finished() const
@@ -232,8 +278,12 @@ bool TextDecoder::readBlock()
     m_raw.resize(kept + count);
     // The file is read forward, so the block starts within what is known.
     const qint64 known = m_read.size();
-    if (at + count > known)
-        m_read.add(QByteArrayView(m_raw).sliced(kept + (known - at)));
+    if (at + count > known) {
+        const QByteArrayView added = QByteArrayView(m_raw).sliced(kept + (known - at));
+        m_read.add(added);
+        if (m_stage != Stage::Sniffing)
+            scanForText(added, !isEightBit());
+    }
     checkUnchangedNow();
     if (count == 0)
         m_ended = true;
@@ -262,7 +312,13 @@ void TextDecoder::endAtCtrlZ(qsizetype from)
 
 void TextDecoder::sniff()
 {
-    switch (m_sniff.examine(m_raw, m_ended)) {
+    const EncodingSniff::Verdict verdict = m_sniff.examine(m_raw, m_ended);
+    if (verdict == EncodingSniff::Verdict::NeedMore)
+        return;
+    // All that was read is still here, from the file's start.
+    scanForText(m_raw, verdict == EncodingSniff::Verdict::Utf16Le ||
+                           verdict == EncodingSniff::Verdict::Utf16Be);
+    switch (verdict) {
     case EncodingSniff::Verdict::NeedMore:
         return;
     case EncodingSniff::Verdict::Utf8Mark:
@@ -502,6 +558,12 @@ bool TextDecoder::restIsBlank()
         return false;
     if (m_ended || scan.ended())
         return scan.blankAtEnd();
+    // Looked through to its end, the file tells at once where its text ends:
+    // a long run of blank lines is not read again on a click.
+    if (m_textScanned == m_stamp.size) {
+        const bool oddByteLeft = m_textHalf && !m_textEndsAtCtrlZ; // not blank
+        return !oddByteLeft && m_file.pos() >= m_textEnd;
+    }
     // Blank so far: one block read ahead is kept, as it is needed next.
     const qsizetype kept = m_raw.size();
     if (kept < m_blockSize && readBlock() && !scan.feed(QByteArrayView(m_raw).sliced(kept)))

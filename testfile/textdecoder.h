@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <optional>
+
 class BlankScan;
 
 // Reads a test file forward a block at a time and turns its bytes into text:
@@ -62,7 +64,9 @@ public:
 
     // True when the bytes not yet decoded hold nothing but line endings,
     // spaces and tabs up to the end of the file. Decodes nothing; reads on at
-    // most to the first byte that is not blank.
+    // most to the first byte that is not blank, and nothing once the whole
+    // file is known (read, or taken ahead), since where its text ends is
+    // noted as its bytes become known.
     bool restIsBlank();
 
     // Takes up to bytes more of the file, beyond what is read or was taken
@@ -115,6 +119,7 @@ private:
     QStringConverter::Flags utf8Flags() const;
     void markNuls(qsizetype count);
     bool lookAheadIsBlank(BlankScan& scan);
+    void scanForText(QByteArrayView bytes, bool utf16);
 
     qsizetype m_blockSize;
     CtrlZ m_ctrlZ;
@@ -123,6 +128,12 @@ private:
     QFile m_file;
     FileStamp m_stamp; // at open, or when the file was last found unchanged
     ReadDigest m_read; // the file's bytes from its start, as far as read or taken ahead
+    // Where its text ends in the bytes known (see scanForText), once its
+    // encoding is sniffed.
+    qint64 m_textScanned = 0;
+    qint64 m_textEnd = 0;
+    bool m_textEndsAtCtrlZ = false;
+    std::optional<uchar> m_textHalf; // of a UTF-16 unit
     CoarseClock::time_point m_checked;
     Stage m_stage = Stage::Sniffing;
     Encoding m_encoding = Encoding::Undecided;

@@ -97,6 +97,8 @@ private slots:
     void digestIsTheSameHoweverCut();
     void digestTellsEveryByte();
     void atEndConsumesNothing();
+    void atEndOfAFileLookedThrough_data();
+    void atEndOfAFileLookedThrough();
     void closeTwiceIsHarmless();
     void reportsMissingAndUnreadableFiles();
     void errorNamesTheLine();
@@ -722,6 +724,50 @@ void TestReaderTest::atEndConsumesNothing()
     QCOMPARE(reader.readQuestionText(), u"   second "_qs);
     QCOMPARE(reader.readAnswer().scoreChar, QChar(u'2'));
     QVERIFY(reader.atEnd());
+}
+
+void TestReaderTest::atEndOfAFileLookedThrough_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("atEnd");
+    const QString test = u"T\r\n.\r\nq\r\n.\r\n.1\r\n"_qs;
+    const QString blank = u" \t\r\n"_qs.repeated(5'000);
+    const auto eightBit = [](const QString& text) { return text.toLatin1(); };
+    QTest::newRow("blank lines to the end: at its end") << eightBit(test + blank) << true;
+    QTest::newRow("a letter after the blank lines") << eightBit(test + blank + u'x') << false;
+    QTest::newRow("a letter before them") << eightBit(test + u'x' + blank) << false;
+    QTest::newRow("a Ctrl-Z after them, then text: at its end")
+        << eightBit(test + blank + u"\u001Amore"_qs) << true;
+    QTest::newRow("UTF-16LE, blank lines to the end: at its end")
+        << utf16(test + blank, ByteOrder::Little) << true;
+    QTest::newRow("UTF-16BE, a letter after the blank lines")
+        << utf16(test + blank + u'x', ByteOrder::Big) << false;
+    QTest::newRow("UTF-16LE, a letter whose unit holds blank bytes, U+0D0A")
+        << utf16(test + blank + u'\u0D0A', ByteOrder::Little) << false;
+    QTest::newRow("UTF-16LE, an odd byte after the blank lines")
+        << utf16(test + blank, ByteOrder::Little) + ' ' << false;
+    QTest::newRow("UTF-16LE, a Ctrl-Z after them, then text: at its end")
+        << utf16(test + blank + u"\u001Amore"_qs, ByteOrder::Little) << true;
+}
+
+// A file looked through ahead of what is read knows where its text ends, and
+// tells whether only blanks follow the last question without reading them
+// again, as reading them would tell.
+void TestReaderTest::atEndOfAFileLookedThrough()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, atEnd);
+    TestFolder folder(bytes);
+    TestReader reader(64);
+    reader.open(folder.path());
+    reader.readTitle();
+    reader.readIntro();
+    reader.readQuestionText();
+    QVERIFY(reader.readAnswer().last);
+    while (reader.digestAhead(1'000)) {
+    }
+    QCOMPARE(reader.atEnd(), atEnd);
+    QCOMPARE(reader.atEnd(), atEnd);
 }
 
 void TestReaderTest::closeTwiceIsHarmless()

@@ -140,6 +140,7 @@ echo
 "$bin/bench/bench_inprocess" answering
 echo
 "$bin/bench/bench_inprocess" large
+"$bin/bench/bench_inprocess" blanktail "${BLANK_MEGABYTES:-1024}"
 echo
 
 # Reading: the reader against decoding alone, in each encoding it reads,
