@@ -48,6 +48,8 @@ public:
 
     void close();
 
+    // The line read last, valid until the next read.
+    QStringView line() const { return lineBuffer; }
     // The line read last, for reporting an error found in it.
     Location location() const;
 
