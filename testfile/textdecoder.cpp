@@ -225,20 +225,49 @@ void TextDecoder::scanForText(QByteArrayView bytes, bool utf16)
         return;
     }
     const bool bigEndian = m_encoding == Encoding::Utf16Be;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (!m_textHalf) {
-            m_textHalf = uchar(bytes[i]);
-            continue;
-        }
-        const char16_t unit = utf16Unit(*m_textHalf, uchar(bytes[i]), bigEndian);
-        m_textHalf.reset();
+    const auto take = [&](char16_t unit, qint64 end) {
         if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
             m_textEndsAtCtrlZ = true;
-            return;
+            return false;
         }
         if (!isBlank(unit))
-            m_textEnd = at + i + 1;
+            m_textEnd = end;
+        return true;
+    };
+    qsizetype from = 0;
+    if (m_textHalf && !bytes.isEmpty()) { // a unit cut where the bytes before ended
+        const char16_t unit = utf16Unit(*m_textHalf, uchar(bytes[0]), bigEndian);
+        m_textHalf.reset();
+        from = 1;
+        if (!take(unit, at + 1))
+            return;
     }
+    const auto unitAt = [&](qsizetype i) {
+        return utf16Unit(uchar(bytes[i]), uchar(bytes[i + 1]), bigEndian);
+    };
+    qsizetype end = from + (bytes.size() - from) / 2 * 2;
+    if (m_ctrlZ == CtrlZ::EndsFile) {
+        // The Ctrl-Z unit's byte that is not 0, found as a byte.
+        const qsizetype low = bigEndian ? 1 : 0;
+        for (qsizetype i = bytes.indexOf(CtrlZByte, from + low); i >= 0 && i < end;
+             i = bytes.indexOf(CtrlZByte, i + 1)) {
+            const qsizetype unit = i - low;
+            if ((unit - from) % 2 == 0 && unitAt(unit) == char16_t(CtrlZByte)) {
+                end = unit;
+                m_textEndsAtCtrlZ = true;
+                break;
+            }
+        }
+    }
+    // The last unit that is not blank, looked for from the end.
+    for (qsizetype i = end - 2; i >= from; i -= 2) {
+        if (!isBlank(unitAt(i))) {
+            m_textEnd = at + i + 2;
+            break;
+        }
+    }
+    if (!m_textEndsAtCtrlZ && (bytes.size() - from) % 2 == 1)
+        m_textHalf = uchar(bytes.back());
 }
 
 bool TextDecoder::finished() const

@@ -744,6 +744,10 @@ void TestReaderTest::atEndOfAFileLookedThrough_data()
         << utf16(test + blank + u'x', ByteOrder::Big) << false;
     QTest::newRow("UTF-16LE, a letter whose unit holds blank bytes, U+0D0A")
         << utf16(test + blank + u'\u0D0A', ByteOrder::Little) << false;
+    QTest::newRow("UTF-16LE, a letter after them that holds the Ctrl-Z byte, U+041A")
+        << utf16(test + blank + u'\u041A', ByteOrder::Little) << false;
+    QTest::newRow("UTF-16BE, a letter after them that holds the Ctrl-Z byte, U+1A00")
+        << utf16(test + blank + u'\u1A00', ByteOrder::Big) << false;
     QTest::newRow("UTF-16LE, an odd byte after the blank lines")
         << utf16(test + blank, ByteOrder::Little) + ' ' << false;
     QTest::newRow("UTF-16LE, a Ctrl-Z after them, then text: at its end")
