@@ -2,12 +2,17 @@
 //   answering        time to confirm an answer and lay out the next question,
 //                    against the bare Qt work of showing the same texts
 //   showing          repainting and scrolling a window that holds a long
-//                    introduction, against repainting one with a short one
+//                    introduction, against repainting one that fills its view
+//   dragging         the longest wait of the event loop after the scroll
+//                    bar's thumb is dragged at once to the middle or the end
+//                    of a long introduction just shown
 //   open LINES       opens one such introduction (for profiles)
 //   introduction FILE LINES  writes a test whose introduction has LINES lines
 //                    (0: one line of 10 MB)
 //   large            a 30,000-question test from start to results: the time
 //                    per question early and late, and peak memory
+//   blanktail MB     the click on a test's last answer followed by MB
+//                    megabytes of blank lines, once the file is looked through
 //   generate FILE MB writes a Windows-1251 test of about MB megabytes
 //   read FILE        reads FILE as the form does; prints seconds and peak KiB
 
@@ -28,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -216,6 +222,18 @@ int introduction(const QString& path, int lines)
 
 // A Form1 showing the introduction of a generated test.
 struct ShownIntroduction : GreenForm {
+    // Shown and left to be broken between events, as a student first sees it.
+    struct JustShown {};
+    ShownIntroduction(int lines, JustShown)
+    {
+        if (introduction(folder.filePath(QStringLiteral("test.txt")), lines) != 0)
+            std::exit(1);
+        QDir::setCurrent(folder.path());
+        form.Initialize();
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
     explicit ShownIntroduction(int lines)
     {
         if (introduction(folder.filePath(QStringLiteral("test.txt")), lines) != 0)
@@ -273,17 +291,34 @@ struct ShownIntroduction : GreenForm {
         return elapsed;
     }
 
+    bool scrolls() const
+    {
+        return window.findChild<QScrollArea*>()->verticalScrollBar()->maximum() > 0;
+    }
+
     QTemporaryDir folder;
     double openMs = 0;
     double longestWaitMs = 0;
     double restMs = 0;
 };
 
+// The most lines of the introduction its view shows without scrolling.
+int viewFillingLines()
+{
+    int lines = 1;
+    while (!ShownIntroduction(lines + 1).scrolls())
+        ++lines;
+    return lines;
+}
+
 int showing()
 {
     constexpr int Rounds = 20;
     constexpr int Round = 25;
-    ShownIntroduction shortText(3);
+    // The floor: the same window painting a view full of text, as a long
+    // text's view is, less only the scroll bar.
+    const int filling = viewFillingLines();
+    ShownIntroduction shortText(filling);
     ShownIntroduction manyLines(100'000);
     ShownIntroduction longLine(0);
     std::vector<double> shortTimes, manyTimes, longTimes, scrollMany, scrollLong;
@@ -301,27 +336,118 @@ int showing()
     }
     const double floorMedian = percentile(shortTimes, 0.5);
     const double floorP99 = percentile(shortTimes, 0.99);
-    printRatio("repaint, 100,000 lines, median", percentile(manyTimes, 0.5), "3 lines", floorMedian,
-               2);
-    printRatio("repaint, 100,000 lines, 99th pct", percentile(manyTimes, 0.99), "3 lines", floorP99,
-               2);
-    printRatio("repaint, a 10 MB line, median", percentile(longTimes, 0.5), "3 lines", floorMedian,
-               2);
-    printRatio("repaint, a 10 MB line, 99th pct", percentile(longTimes, 0.99), "3 lines", floorP99,
-               2);
+    const std::string full = std::to_string(filling) + " lines";
+    printRatio("repaint, 100,000 lines, median", percentile(manyTimes, 0.5), full.c_str(),
+               floorMedian, 1.2);
+    printRatio("repaint, 100,000 lines, 99th pct", percentile(manyTimes, 0.99), full.c_str(),
+               floorP99, 1.2);
+    printRatio("repaint, a 10 MB line, median", percentile(longTimes, 0.5), full.c_str(),
+               floorMedian, 1.2);
+    printRatio("repaint, a 10 MB line, 99th pct", percentile(longTimes, 0.99), full.c_str(),
+               floorP99, 1.2);
     printRatio("scroll a page, 100,000 lines, median", percentile(scrollMany, 0.5),
-               "3-line repaint", floorMedian, 2);
-    printRatio("scroll a page, 10 MB line, median", percentile(scrollLong, 0.5), "3-line repaint",
-               floorMedian, 2);
-    std::printf("opening in process (read, lay out, show): 3 lines %.1f ms, 100,000 lines %.1f ms, "
-                "a 10 MB line %.1f ms\n",
-                shortText.openMs, manyLines.openMs, longLine.openMs);
+               (full + " repaint").c_str(), floorMedian, 1.2);
+    printRatio("scroll a page, 10 MB line, median", percentile(scrollLong, 0.5),
+               (full + " repaint").c_str(), floorMedian, 1.2);
+    std::printf("opening in process (read, lay out, show): %d lines %.1f ms, 100,000 lines %.1f "
+                "ms, a 10 MB line %.1f ms\n",
+                filling, shortText.openMs, manyLines.openMs, longLine.openMs);
     std::printf("  breaking the rest between events: longest wait %.1f ms, 100,000 lines; %.1f ms, "
                 "a 10 MB line\n",
                 manyLines.longestWaitMs, longLine.longestWaitMs);
     std::printf("  the rest broken at once when the height is read: %.1f ms, 100,000 lines; %.1f "
                 "ms, a 10 MB line\n",
                 manyLines.restMs, longLine.restMs);
+    return 0;
+}
+
+// The longest the event loop waits, in ms, from the scroll bar's thumb
+// dragged at once to where in its range (0 to 1) right after the window is
+// shown, as far as a drag moves it in one step, until the text is broken to
+// its end.
+double worstDragStall(int lines, double where)
+{
+    ShownIntroduction shown(lines, ShownIntroduction::JustShown{});
+    QScrollBar* bar = shown.window.findChild<QScrollArea*>()->verticalScrollBar();
+    QElapsedTimer timer;
+    timer.start();
+    bar->setValue(int(bar->maximum() * where));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    double worst = double(timer.nsecsElapsed()) / 1e6;
+    while (!shown.window.label().laidOut()) {
+        timer.restart();
+        QCoreApplication::processEvents();
+        worst = std::max(worst, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return worst;
+}
+
+int dragging()
+{
+    constexpr int Runs = 3;
+    struct Case {
+        const char* what;
+        int lines;
+        double where;
+    };
+    const Case cases[] = {
+        {"100,000 lines, to the middle", 100'000, 0.5},
+        {"100,000 lines, to the end", 100'000, 1.0},
+        {"a 10 MB line, to the middle", 0, 0.5},
+        {"a 10 MB line, to the end", 0, 1.0},
+    };
+    for (const Case& drag : cases) {
+        std::vector<double> stalls;
+        for (int run = 0; run < Runs; ++run)
+            stalls.push_back(worstDragStall(drag.lines, drag.where));
+        const double median = percentile(stalls, 0.5);
+        std::printf("drag, %-30s longest wait %7.1f ms (median of %d)  (goal <= 50 ms) %s\n",
+                    drag.what, median, Runs, median <= 50 ? "holds" : "missed");
+    }
+    return 0;
+}
+
+// A test of one question followed by megabytes of blank lines: the click
+// that confirms its answer to the results, once the window has been shown
+// long enough for the file to be looked through, against the same click on
+// a test followed by one blank line.
+double blankTailClick(int megabytes)
+{
+    GreenForm shown;
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("test.txt")));
+    if (!file.open(QIODevice::WriteOnly) || file.write("T\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") < 0)
+        std::exit(1);
+    const QByteArray blankLines = QByteArray("\r\n").repeated(512 * 1024);
+    for (int i = 0; i < megabytes; ++i)
+        file.write(blankLines);
+    file.write("\r\n");
+    file.close();
+    QDir::setCurrent(folder.path());
+    shown.form.Initialize();
+    shown.window.show();
+    QCoreApplication::processEvents();
+    shown.window.command(1).click();
+    while (!shown.form.testFileLookedThrough())
+        QCoreApplication::processEvents();
+    shown.window.option(1).click();
+    QElapsedTimer timer;
+    timer.start();
+    shown.window.command(1).click();
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    if (shown.window.windowTitle() != u"Результат")
+        std::exit(1);
+    return elapsed;
+}
+
+int blankTail(int megabytes)
+{
+    const double floor = blankTailClick(0);
+    const double huge = blankTailClick(megabytes);
+    std::printf(
+        "the last answer confirmed before %d MB of blank lines %9.1f ms  one blank line %.1f "
+        "ms  (goal <= 100 ms) %s\n",
+        megabytes, huge, floor, huge <= 100 ? "holds" : "missed");
     return 0;
 }
 
@@ -423,14 +549,19 @@ int main(int argc, char* argv[])
         return answering(argc > 2 ? std::atoi(argv[2]) : 10'000);
     if (mode == u"large")
         return large();
+    if (mode == u"blanktail" && argc == 3)
+        return blankTail(std::atoi(argv[2]));
     if (mode == u"showing")
         return showing();
+    if (mode == u"dragging")
+        return dragging();
     if (mode == u"open" && argc == 3) {
         const ShownIntroduction shown(std::atoi(argv[2]));
         std::printf("%.1f ms\n", shown.openMs);
         return 0;
     }
-    std::fprintf(stderr, "usage: bench_inprocess answering | showing | large | generate FILE MB | "
+    std::fprintf(stderr, "usage: bench_inprocess answering | showing | dragging | large | "
+                         "blanktail MB | generate FILE MB | "
                          "introduction FILE LINES | read FILE\n");
     return 2;
 }

@@ -47,6 +47,7 @@ void Form1::Initialize()
     m_window.command(1).setTag(QStringLiteral("0"));
     m_window.label().setWordWrap(true);
     m_window.label().setAutoSize(true);
+    m_lookedThrough.start();
 }
 
 void Form1::info()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "digestbetweenevents.h"
 #include "formcontrols.h"
 #include "questionreader.h"
 #include "testreader.h"
@@ -33,8 +34,11 @@ public:
     Form1(VariantTexts texts, FormControls& window, FatalErrorHandler onFatalError);
 
     // Opens the test and shows its title and introduction. Throws the errors
-    // of start-up; the window must not be shown after one.
+    // of start-up; the window must not be shown after one. From the first
+    // event on, the whole test file is looked through between events, so
+    // that a change anywhere in it stops the test.
     void Initialize();
+    bool testFileLookedThrough() const { return m_lookedThrough.finished(); }
 
 private:
     // The procedures and click handlers, by their fixed names.
@@ -61,6 +65,8 @@ private:
     QString testPath;
     TestReader m_testReader;
     QuestionReader m_questions{m_testReader}; // its questions, one at a time
+    DigestBetweenEvents m_lookedThrough{m_testReader,
+                                        [this](const TestError& error) { m_onFatalError(error); }};
     qint16 questionNumber = 0;
     qint16 totalScore = 0;
     std::array<qint16, MaxAnswers> answerScores{}; // answer 1 at index 0

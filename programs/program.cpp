@@ -4,9 +4,11 @@
 #include "deferredstartup.h"
 #include "displaychoice.h"
 #include "messages.h"
+#include "visibletext.h"
 #include "windowedform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -18,14 +20,17 @@ namespace {
 // Tells the test's author what went wrong, on standard error for a program
 // started from a terminal or a script and in a modal box, then ends the
 // process at once: leaving the event loop would still deliver input already
-// queued, such as a click on the exit button. Nothing is stored.
+// queued, such as a click on the exit button. Nothing is stored. The box may
+// shorten the file's path in its middle to show the rest on a small screen;
+// standard error has it whole.
 [[noreturn]] void endWithError(const TestError& error)
 {
     const QString description = error.description();
     std::fprintf(stderr, "%s\n", description.toUtf8().constData());
     std::fflush(stderr);
     completeStartUp();
-    showError(error.name(), description);
+    showError(error.name(), description,
+              visibleText(QDir::toNativeSeparators(error.location().path)));
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -267,7 +267,7 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
     while (const std::optional<QuestionAnswer> read = questions.nextAnswer()) {
         const Answer& answer = read->answer;
         answers = read->number;
-        const Location& ending = read->ending;
+        const Location ending = read->ending();
         notePart({ending.lineNumber, Part::Kind::Answer, number, answers});
         warnOfMisplacedMarker(QStringLiteral("ответа ") + QString::number(answers) + u' ' +
                               questionName);

@@ -27,8 +27,14 @@ inline constexpr int MaxTotalScore = std::numeric_limits<qint16>::max();
 // question and the lines it stands on.
 struct QuestionAnswer {
     Answer answer;
-    int number = 0;  // 1 for a question's first; above MaxAnswers in a faulty file
-    Location ending; // its ending line, quoted
+    int number = 0;     // 1 for a question's first; above MaxAnswers in a faulty file
+    int endingLine = 0; // the number of its ending line
+    // That line's text and the file's path, valid until the reader reads on:
+    // the line is quoted only where it is needed, most often for an error.
+    QStringView endingText;
+    QStringView path;
+    // Its ending line, quoted; only until the reader reads on.
+    Location ending() const { return quoteLine(path.toString(), endingLine, endingText); }
     // Its question's number and its text's comma line, the answer's own
     // marker after blanks, and the ending line of the answer before it in
     // the question (0 for the first).

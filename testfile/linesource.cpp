@@ -50,9 +50,10 @@ bool LineSource::takeLine()
 {
     const QStringView text(m_text);
     if (m_decoder.lineEndings() == LineEndings::Lf) {
-        const qsizetype lf = text.indexOf(u'\n', m_scanPos);
-        if (lf < 0) {
-            m_scanPos = text.size();
+        // Lines are short: a plain search of one character beats Qt's.
+        const qsizetype lf = std::find(text.begin() + m_scanPos, text.end(), u'\n') - text.begin();
+        if (lf == text.size()) {
+            m_scanPos = lf;
             return false;
         }
         QStringView line = text.sliced(m_textPos, lf - m_textPos);

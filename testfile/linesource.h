@@ -48,6 +48,7 @@ public:
 
     // Throws fileChanged when the file was changed since it was opened.
     void checkUnchanged() { m_decoder.checkUnchanged(); }
+    bool digestAhead(qint64 bytes) { return m_decoder.digestAhead(bytes); }
 
     const QString& path() const { return m_decoder.path(); }
     Encoding encoding() const { return m_decoder.encoding(); }

@@ -73,16 +73,27 @@ std::optional<QuestionAnswer> QuestionReader::nextAnswer()
                  .commaInText = m_commaInText,
                  .misplaced = m_misplacedInText,
                  .previousEnding = m_previousQuestionEnding});
-        throw TestError::lastAnswerEndsWithComma(m_lastEndingLocation);
+        Location ending = quoteLine(m_reader.path(), m_lastEnding, m_lastEndingText);
+        ending.lineLength = m_lastEndingLength;
+        throw TestError::lastAnswerEndsWithComma(ending);
     }
     read.number = ++m_answers;
-    read.ending = m_reader.location();
+    read.endingLine = m_reader.lineNumber();
+    read.endingText = m_reader.line();
+    read.path = m_reader.path();
     read.clues.question = m_questions;
     read.clues.commaInText = m_commaInText;
     read.clues.misplaced = m_reader.misplacedMarker();
     read.clues.previousEnding = m_lastEnding;
-    m_lastEnding = read.ending.lineNumber;
-    m_lastEndingLocation = read.ending;
+    m_lastEnding = read.endingLine;
+    // As much as a quote needs, and one more to tell where it is cut; its
+    // room is kept from answer to answer, and most endings are as long.
+    const QStringView kept =
+        read.endingText.first(std::min(read.endingText.size(), QuotedLength + 1));
+    if (m_lastEndingText.size() != kept.size())
+        m_lastEndingText.resize(kept.size());
+    std::copy(kept.begin(), kept.end(), m_lastEndingText.data());
+    m_lastEndingLength = read.endingText.size();
     m_inAnswers = !read.answer.last;
     return read;
 }

@@ -62,7 +62,8 @@ private:
     qsizetype m_questionStartLength = 0;
     int m_lastEnding = 0;             // the ending line of its answer read last
     int m_previousQuestionEnding = 0; // that of the question before
-    Location m_lastEndingLocation;
+    QString m_lastEndingText;         // that line's opening, as much as an error quotes
+    qsizetype m_lastEndingLength = 0;
     SlipLine m_commaInText; // in its text
     SlipLine m_misplacedInText;
     bool m_inAnswers = false; // its last answer is still to come

@@ -30,10 +30,12 @@ QString TestReader::readIntro()
 }
 
 // A question's answers are read right after its text, as one step of the
-// test: the file is looked at once, before the text.
+// test: the file is looked at once, before the text, unless atEnd() has just
+// looked at it.
 QString TestReader::readQuestionText()
 {
-    m_lines.checkUnchanged();
+    if (!m_checkedSinceRead)
+        m_lines.checkUnchanged();
     return readBlock(QuestionTextRule);
 }
 
@@ -124,6 +126,7 @@ SlipLine TestReader::slipAt(qsizetype marker) const
 bool TestReader::atEnd()
 {
     m_lines.checkUnchanged();
+    m_checkedSinceRead = true;
     return m_lines.onlyBlanksRemain();
 }
 
@@ -141,6 +144,7 @@ Location TestReader::location() const
 bool TestReader::readLine()
 {
     lineBuffer = {}; // it may view a text that a failed read leaves behind
+    m_checkedSinceRead = false;
     const bool read = m_lines.next();
     lineBuffer = m_lines.line(); // empty when there was no line
     return read;

@@ -41,8 +41,15 @@ public:
     // nothing: a question that does follow reads those lines as usual.
     bool atEnd();
 
+    // Looks at up to bytes more of the file ahead of what is read, so that a
+    // change anywhere in it stops the test (TextDecoder::digestAhead); false
+    // once the whole file has been looked at.
+    bool digestAhead(qint64 bytes) { return m_lines.digestAhead(bytes); }
+
     void close();
 
+    // The line read last, valid until the next read.
+    QStringView line() const { return lineBuffer; }
     // The line read last, for reporting an error found in it.
     Location location() const;
 
@@ -84,6 +91,7 @@ private:
     // The line read last, a view into the line source's text: lines are
     // never copied, only appended to the text being joined.
     QStringView lineBuffer;
+    bool m_checkedSinceRead = false; // by atEnd(), with no line read after it
     int m_textStart = 0;
     qsizetype m_textStartOffset = 0; // where that line stands in the block's text
     qsizetype m_textStartLength = 0;

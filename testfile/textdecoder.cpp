@@ -7,11 +7,13 @@
 #include "windows1251.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace {
 
-constexpr auto RecheckInterval = std::chrono::milliseconds(1);
 constexpr QStringConverter::Flags Utf8Flags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
@@ -19,6 +21,27 @@ constexpr QStringConverter::Flags Utf8Flags =
 char16_t utf16Unit(uchar first, uchar second, bool bigEndian)
 {
     return bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+}
+
+// Nearly all text holds no surrogate, Ctrl-Z or NUL. Writes the next run of
+// units at out, in a loop without a branch per unit, and returns whether
+// the run holds none of them, so that it can be taken as it is.
+constexpr qsizetype Utf16Run = 32;
+
+template <bool BigEndian>
+bool takePlainRun(const uchar* bytes, QChar* out)
+{
+    std::array<char16_t, Utf16Run> units;
+    std::memcpy(units.data(), bytes, sizeof units);
+    unsigned special = 0;
+    for (char16_t& unit : units) {
+        if constexpr (BigEndian != (std::endian::native == std::endian::big))
+            unit = char16_t(unit << 8 | unit >> 8);
+        special |=
+            unsigned((unit & 0xF800) == 0xD800) | unsigned(unit == CtrlZByte) | unsigned(unit == 0);
+    }
+    std::copy(units.cbegin(), units.cend(), out);
+    return special == 0;
 }
 
 } // namespace
@@ -108,7 +131,11 @@ void TextDecoder::open(const QString& path)
     m_path = openTestFile(m_file, path);
     m_stamp = stampOf(m_file.handle());
     m_read = {};
-    m_checked = std::chrono::steady_clock::now();
+    m_textScanned = 0;
+    m_textEnd = 0;
+    m_textEndsAtCtrlZ = false;
+    m_textHalf.reset();
+    m_checked = CoarseClock::now();
 }
 
 void TextDecoder::close()
@@ -119,13 +146,13 @@ void TextDecoder::close()
 
 void TextDecoder::checkUnchanged()
 {
-    if (std::chrono::steady_clock::now() - m_checked >= RecheckInterval)
+    if (CoarseClock::now() != m_checked) // the clock has ticked since
         checkUnchangedNow();
 }
 
 void TextDecoder::checkUnchangedNow()
 {
-    m_checked = std::chrono::steady_clock::now();
+    m_checked = CoarseClock::now();
     if (!m_file.isOpen())
         return;
     const FileStamp stamp = stampOf(m_file.handle());
@@ -153,6 +180,94 @@ bool TextDecoder::stillBeginsWithWhatWasRead()
     if (!m_file.seek(position))
         throw TestError::cannotReadOn(m_path);
     return readable && again == m_read;
+}
+
+bool TextDecoder::digestAhead(qint64 bytes)
+{
+    if (!m_file.isOpen() || m_read.size() >= m_stamp.size)
+        return false;
+    const qint64 position = m_file.pos();
+    QByteArray block(std::min(bytes, m_stamp.size - m_read.size()), '\0');
+    qint64 count = -1;
+    if (m_file.seek(m_read.size()))
+        count = m_file.read(block.data(), block.size());
+    if (!m_file.seek(position))
+        throw TestError::cannotReadOn(m_path);
+    if (count <= 0) // the file ends sooner: the next look at it tells
+        return false;
+    m_read.add(QByteArrayView(block.constData(), count));
+    if (m_stage != Stage::Sniffing)
+        scanForText(QByteArrayView(block.constData(), count), !isEightBit());
+    return m_read.size() < m_stamp.size;
+}
+
+// Notes where the file's text ends, in bytes fed in file order from its
+// start in the units of its encoding: the end of its last character that is
+// not blank, before the Ctrl-Z that ends the file.
+void TextDecoder::scanForText(QByteArrayView bytes, bool utf16)
+{
+    const qint64 at = m_textScanned;
+    m_textScanned += bytes.size();
+    if (m_textEndsAtCtrlZ)
+        return;
+    if (!utf16) {
+        qsizetype end = bytes.size();
+        if (m_ctrlZ == CtrlZ::EndsFile) {
+            if (const qsizetype ctrlZ = bytes.indexOf(CtrlZByte); ctrlZ >= 0) {
+                end = ctrlZ;
+                m_textEndsAtCtrlZ = true;
+            }
+        }
+        const auto text = std::find_if_not(std::make_reverse_iterator(bytes.begin() + end),
+                                           bytes.rend(), [](char c) { return isBlank(uchar(c)); });
+        if (text != bytes.rend())
+            m_textEnd = at + (text.base() - bytes.begin());
+        return;
+    }
+    const bool bigEndian = m_encoding == Encoding::Utf16Be;
+    const auto take = [&](char16_t unit, qint64 end) {
+        if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
+            m_textEndsAtCtrlZ = true;
+            return false;
+        }
+        if (!isBlank(unit))
+            m_textEnd = end;
+        return true;
+    };
+    qsizetype from = 0;
+    if (m_textHalf && !bytes.isEmpty()) { // a unit cut where the bytes before ended
+        const char16_t unit = utf16Unit(*m_textHalf, uchar(bytes[0]), bigEndian);
+        m_textHalf.reset();
+        from = 1;
+        if (!take(unit, at + 1))
+            return;
+    }
+    const auto unitAt = [&](qsizetype i) {
+        return utf16Unit(uchar(bytes[i]), uchar(bytes[i + 1]), bigEndian);
+    };
+    qsizetype end = from + (bytes.size() - from) / 2 * 2;
+    if (m_ctrlZ == CtrlZ::EndsFile) {
+        // The Ctrl-Z unit's byte that is not 0, found as a byte.
+        const qsizetype low = bigEndian ? 1 : 0;
+        for (qsizetype i = bytes.indexOf(CtrlZByte, from + low); i >= 0 && i < end;
+             i = bytes.indexOf(CtrlZByte, i + 1)) {
+            const qsizetype unit = i - low;
+            if ((unit - from) % 2 == 0 && unitAt(unit) == char16_t(CtrlZByte)) {
+                end = unit;
+                m_textEndsAtCtrlZ = true;
+                break;
+            }
+        }
+    }
+    // The last unit that is not blank, looked for from the end.
+    for (qsizetype i = end - 2; i >= from; i -= 2) {
+        if (!isBlank(unitAt(i))) {
+            m_textEnd = at + i + 2;
+            break;
+        }
+    }
+    if (!m_textEndsAtCtrlZ && (bytes.size() - from) % 2 == 1)
+        m_textHalf = uchar(bytes.back());
 }
 
 bool TextDecoder::finished() const
@@ -185,11 +300,19 @@ bool TextDecoder::decodeMore(QString& text)
 bool TextDecoder::readBlock()
 {
     const qsizetype kept = m_raw.size();
+    const qint64 at = m_file.pos();
     const qint64 count = m_file.read(extend(m_raw, m_blockSize), m_blockSize);
     if (count < 0)
         throw TestError::cannotReadOn(m_path);
     m_raw.resize(kept + count);
-    m_read.add(QByteArrayView(m_raw).sliced(kept));
+    // The file is read forward, so the block starts within what is known.
+    const qint64 known = m_read.size();
+    if (at + count > known) {
+        const QByteArrayView added = QByteArrayView(m_raw).sliced(kept + (known - at));
+        m_read.add(added);
+        if (m_stage != Stage::Sniffing)
+            scanForText(added, !isEightBit());
+    }
     checkUnchangedNow();
     if (count == 0)
         m_ended = true;
@@ -218,7 +341,13 @@ void TextDecoder::endAtCtrlZ(qsizetype from)
 
 void TextDecoder::sniff()
 {
-    switch (m_sniff.examine(m_raw, m_ended)) {
+    const EncodingSniff::Verdict verdict = m_sniff.examine(m_raw, m_ended);
+    if (verdict == EncodingSniff::Verdict::NeedMore)
+        return;
+    // All that was read is still here, from the file's start.
+    scanForText(m_raw, verdict == EncodingSniff::Verdict::Utf16Le ||
+                           verdict == EncodingSniff::Verdict::Utf16Be);
+    switch (verdict) {
     case EncodingSniff::Verdict::NeedMore:
         return;
     case EncodingSniff::Verdict::Utf8Mark:
@@ -380,7 +509,13 @@ void TextDecoder::decodeUtf16(QString& text)
     QChar* out = begin;
     qsizetype i = 0;
     bool ctrlZ = false;
-    for (; i < units; ++i) {
+    while (i < units) {
+        if (units - i >= Utf16Run && (bigEndian ? takePlainRun<true>(bytes + 2 * i, out)
+                                                : takePlainRun<false>(bytes + 2 * i, out))) {
+            out += Utf16Run;
+            i += Utf16Run;
+            continue;
+        }
         const char16_t unit = unitAt(i);
         if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
             ctrlZ = true;
@@ -391,7 +526,8 @@ void TextDecoder::decodeUtf16(QString& text)
                 break;
             if (i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1))) {
                 *out++ = QChar(unit);
-                *out++ = QChar(unitAt(++i));
+                *out++ = QChar(unitAt(i + 1));
+                i += 2;
                 continue;
             }
         }
@@ -399,6 +535,7 @@ void TextDecoder::decodeUtf16(QString& text)
             *out++ = invalid;
         else
             *out++ = unit == 0 && m_invalid == Invalid::AsNul ? QChar(u'\1') : QChar(unit);
+        ++i;
     }
     if (ctrlZ) {
         m_ended = true;
@@ -450,6 +587,12 @@ bool TextDecoder::restIsBlank()
         return false;
     if (m_ended || scan.ended())
         return scan.blankAtEnd();
+    // Looked through to its end, the file tells at once where its text ends:
+    // a long run of blank lines is not read again on a click.
+    if (m_textScanned == m_stamp.size) {
+        const bool oddByteLeft = m_textHalf && !m_textEndsAtCtrlZ; // not blank
+        return !oddByteLeft && m_file.pos() >= m_textEnd;
+    }
     // Blank so far: one block read ahead is kept, as it is needed next.
     const qsizetype kept = m_raw.size();
     if (kept < m_blockSize && readBlock() && !scan.feed(QByteArrayView(m_raw).sliced(kept)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coarseclock.h"
 #include "encodingsniff.h"
 #include "filestamp.h"
 #include "readdigest.h"
@@ -9,7 +10,7 @@
 #include <QString>
 #include <QStringDecoder>
 
-#include <chrono>
+#include <optional>
 
 class BlankScan;
 
@@ -63,18 +64,29 @@ public:
 
     // True when the bytes not yet decoded hold nothing but line endings,
     // spaces and tabs up to the end of the file. Decodes nothing; reads on at
-    // most to the first byte that is not blank.
+    // most to the first byte that is not blank, and nothing once the whole
+    // file is known (read, or taken ahead), since where its text ends is
+    // noted as its bytes become known.
     bool restIsBlank();
+
+    // Takes up to bytes more of the file, beyond what is read or was taken
+    // before, into the digest of what is known of it, leaving the read
+    // position as it is; false once the whole file is known. Called between
+    // events, it makes a change anywhere in the file known when its time
+    // moves, not only in the part read so far.
+    bool digestAhead(qint64 bytes);
 
     // Throws fileChanged when the opened file no longer holds what it held
     // when it was opened: its size differs, or its modification time moved
-    // and the bytes read so far are not what it now begins with. A file only
-    // touched, or saved again with the same bytes, reads on; so does one
-    // changed beyond what was read at the same size, since all that is read
-    // from it then comes from one version. Every read of the file checks at
-    // once; this check, made whenever the test reads on, looks at the file
-    // at most once a millisecond: a person reading on always has it looked
-    // at, and a program reading through a large test spends no time on it.
+    // and the bytes known of it (read, or taken ahead) are not what it now
+    // begins with. A file only touched, or saved again with the same bytes,
+    // reads on; so does one changed at the same size beyond what is known,
+    // since all that is read from it then comes from one version. Every read
+    // of the file checks at once; this check, made whenever the test reads
+    // on, looks at the file
+    // at most once a tick of the coarse clock (a few milliseconds): a person
+    // reading on always has it looked at, and a program reading through a
+    // large test spends no time on it.
     // The bytes are read again only when the time has moved.
     void checkUnchanged();
 
@@ -107,6 +119,7 @@ private:
     QStringConverter::Flags utf8Flags() const;
     void markNuls(qsizetype count);
     bool lookAheadIsBlank(BlankScan& scan);
+    void scanForText(QByteArrayView bytes, bool utf16);
 
     qsizetype m_blockSize;
     CtrlZ m_ctrlZ;
@@ -114,8 +127,14 @@ private:
     QString m_path;
     QFile m_file;
     FileStamp m_stamp; // at open, or when the file was last found unchanged
-    ReadDigest m_read; // every byte read from the file so far
-    std::chrono::steady_clock::time_point m_checked;
+    ReadDigest m_read; // the file's bytes from its start, as far as read or taken ahead
+    // Where its text ends in the bytes known (see scanForText), once its
+    // encoding is sniffed.
+    qint64 m_textScanned = 0;
+    qint64 m_textEnd = 0;
+    bool m_textEndsAtCtrlZ = false;
+    std::optional<uchar> m_textHalf; // of a UTF-16 unit
+    CoarseClock::time_point m_checked;
     Stage m_stage = Stage::Sniffing;
     Encoding m_encoding = Encoding::Undecided;
     LineEndings m_lineEndings = LineEndings::Undecided;

@@ -25,7 +25,18 @@ inline constexpr std::array<char16_t, 128> Windows1251Upper = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // 0xF8
 };
 
+// Every byte's character, so that decoding a byte is one look-up without a
+// branch.
+inline constexpr std::array<char16_t, 256> Windows1251Table = [] {
+    std::array<char16_t, 256> table{};
+    for (unsigned byte = 0; byte < 0x80; ++byte)
+        table[byte] = char16_t(byte);
+    for (unsigned byte = 0x80; byte < 0x100; ++byte)
+        table[byte] = Windows1251Upper[byte - 0x80];
+    return table;
+}();
+
 inline constexpr char16_t windows1251Character(unsigned char byte)
 {
-    return byte < 0x80 ? char16_t(byte) : Windows1251Upper[byte - 0x80];
+    return Windows1251Table[byte];
 }

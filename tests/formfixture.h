@@ -63,6 +63,11 @@ public:
 
     // A long question is broken between events before its answers show.
     void waitForLayOut() { QTRY_VERIFY_WITH_TIMEOUT(window().label().laidOut(), 120'000); }
+    // The whole test file is looked through between events.
+    void waitForFileLookedThrough()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_form.form.testFileLookedThrough(), 120'000);
+    }
 
     bool atResults() { return window().windowTitle() == u"Результат"; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -14,4 +15,15 @@ inline void layOut(QTextLayout& layout, int width)
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
         line.setLineWidth(width);
     layout.endLayout();
+}
+
+// Whether an image is all of one colour: no text drawn on it.
+inline bool ofOneColour(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (pixels.pixel(x, y) != pixels.pixel(0, 0))
+                return false;
+    return true;
 }

@@ -2,8 +2,9 @@
 
 // The test file changing under a running test, in the real Form1: changed in
 // place it stops the test with the "changed" error and no results, whatever
-// the file's size; only touched, or saved again with the same bytes, it plays
-// on; replaced by another file, the one that was opened plays on.
+// the file's size and wherever the change, once the file has been looked
+// through between events; only touched, or saved again with the same bytes,
+// it plays on; replaced by another file, the one that was opened plays on.
 // Answers the first played questions of a test of count, each with its
 // scoring answer, expecting each in turn, and the results when all are played.
 static void playQuestions(FormFixture& form, int count, int played)
@@ -43,6 +44,9 @@ void ChangedFileTest::changedInPlaceStops_data()
         QTest::addRow("%d questions, truncated: changed error", count)
             << count << Change::Truncated;
     }
+    QTest::newRow("20,000 questions, the last one, not read yet, rewritten at the same size: "
+                  "changed error")
+        << 20'000 << Change::LastQuestionRewritten;
 }
 
 void ChangedFileTest::changedInPlaceStops()
@@ -53,6 +57,7 @@ void ChangedFileTest::changedInPlaceStops()
     form.begin();
     form.answer(1);
     QCOMPARE(form.label()->text(), u"Question 2 "_qs);
+    form.waitForFileLookedThrough();
 
     changeInPlace(form.path(), how);
     QTest::qWait(5); // a person takes longer than that to answer

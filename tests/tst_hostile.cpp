@@ -112,8 +112,10 @@ void HostileFilesTest::longTextsScrollToTheirLastLine_data()
         << true << 0;
 }
 
-// Scrolled to its end, the window shows the text's last line exactly as Qt's
-// own label draws that line.
+// Scrolled to its end at once, before its lines there are broken, the window
+// shows the text's last line once the breaking between events has reached
+// it: the view stays at the end as the text's height becomes known, and the
+// line is drawn exactly as Qt's own label draws it.
 void HostileFilesTest::longTextsScrollToTheirLastLine()
 {
     QFETCH(QByteArray, bytes);
@@ -130,6 +132,7 @@ void HostileFilesTest::longTextsScrollToTheirLastLine()
     QVERIFY(!expected.trimmed().isEmpty());
 
     form.scrollBar()->setValue(form.scrollBar()->maximum());
+    form.waitForLayOut();
     QCoreApplication::processEvents();
     const int lineHeight = qCeil(QFontMetricsF(label.font()).height());
     // After a text that ends with a line break comes one empty line.

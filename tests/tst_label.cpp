@@ -145,8 +145,10 @@ void LabelTest::longTextIsBrokenBetweenEvents()
     QTRY_COMPARE_WITH_TIMEOUT(label.height(), wholeHeight, 30'000);
 }
 
-// A paint of lines far below those broken when the text was set, before any
-// event could break more, draws those lines.
+// A paint of lines far below those broken when the text was set, as a
+// dragged scroll bar's thumb asks at once, draws none of them, so that it
+// breaks no more than a part; once they are broken between events, they are
+// drawn as in the label broken whole.
 void LabelTest::longTextIsPaintedBeyondWhatIsBroken()
 {
     FormWindow window(designOf(Variant::B));
@@ -168,8 +170,11 @@ void LabelTest::longTextIsPaintedBeyondWhatIsBroken()
         return image;
     };
     const QImage expected = painted(broken);
-    // Text on the label's face: more than one colour.
-    QVERIFY(expected.convertToFormat(QImage::Format_Indexed8).colorCount() > 1);
+    // Text on the label's face.
+    QVERIFY(!ofOneColour(expected));
+    QVERIFY(ofOneColour(painted(label)));
+    QVERIFY(!label.laidOut());
+    QTRY_VERIFY_WITH_TIMEOUT(label.laidOut(), 30'000);
     QCOMPARE(painted(label), expected);
 }
 

@@ -372,8 +372,10 @@ void RealWindowTest::scrollBarInTheStyleColours()
         qPrintable(QStringLiteral("the darkest pixel of the bar has lightness %1").arg(darkest)));
 }
 
-// A test missing in a folder of 4,000 characters: the box names the whole
-// path, each of its lines within the box's text, and the box fits the screen.
+// A test missing in a folder of 4,000 characters: the box fits the screen
+// and shows its whole explanation, each of its lines within the box's text,
+// and the path whole or, where the screen is too small for it (as an
+// 800 x 600 one), by its two ends around an ellipsis.
 void RealWindowTest::longPathInTheErrorBox()
 {
     QString path;
@@ -400,7 +402,8 @@ void RealWindowTest::longPathInTheErrorBox()
         textHeight = label->heightForWidth(textArea.width());
         box->close();
     });
-    showError(error.name(), error.description());
+    const QString nativePath = QDir::toNativeSeparators(path);
+    showError(error.name(), error.description(), nativePath);
     save(image, QStringLiteral("long-path-box.png"));
     QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(frame),
              qPrintable(QStringLiteral("the box stands at %1, %2, %3 x %4")
@@ -408,7 +411,16 @@ void RealWindowTest::longPathInTheErrorBox()
                             .arg(frame.y())
                             .arg(frame.width())
                             .arg(frame.height())));
-    QVERIFY(shown.remove(QChar(0x200B)).contains(QDir::toNativeSeparators(path)));
+    shown.remove(QChar(0x200B));
+    QVERIFY2(shown.endsWith(error.explanation()), qPrintable(shown));
+    const QString fileLine = shown.split(u'\n').filter(QStringLiteral("Файл: ")).value(0);
+    const QString shownPath = fileLine.sliced(std::min(fileLine.size(), qsizetype(6)));
+    if (shownPath != nativePath) {
+        const QStringList ends = shownPath.split(u'\u2026');
+        QVERIFY2(ends.size() == 2 && !ends[0].isEmpty() && !ends[1].isEmpty() &&
+                     nativePath.startsWith(ends[0]) && nativePath.endsWith(ends[1]),
+                 qPrintable(shownPath));
+    }
     QVERIFY2(textHeight <= textArea.height(),
              qPrintable(QStringLiteral("the text needs %1 pixels, the box shows %2")
                             .arg(textHeight)
@@ -460,6 +472,22 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     QVERIFY(window.option(2).isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), DoneWithin);
     QCOMPARE(window.focusWidget(), &window.option(1));
+
+    // It opens at its top, also when the window is made active only now, as
+    // a click on it does on a server without a window manager; the keyboard
+    // moving to an answer brings that answer into view.
+    window.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), DoneWithin);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(&window.option(1), Qt::Key_Down);
+    QCOMPARE(window.focusWidget(), &window.option(2));
+    QWidget* viewport = window.findChild<QScrollArea*>()->viewport();
+    const QRect answer(window.option(2).mapTo(viewport, QPoint()), window.option(2).size());
+    QVERIFY2(
+        viewport->rect().contains(answer),
+        qPrintable(
+            QStringLiteral("answer at %1, view %2 high").arg(answer.y()).arg(viewport->height())));
 }
 
 void RealWindowTest::exitWhileAQuestionIsBroken()

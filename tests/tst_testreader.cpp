@@ -97,9 +97,13 @@ private slots:
     void digestIsTheSameHoweverCut();
     void digestTellsEveryByte();
     void atEndConsumesNothing();
+    void atEndOfAFileLookedThrough_data();
+    void atEndOfAFileLookedThrough();
     void closeTwiceIsHarmless();
     void reportsMissingAndUnreadableFiles();
     void errorNamesTheLine();
+    void answerErrorsQuoteTheirEnding_data();
+    void answerErrorsQuoteTheirEnding();
 };
 
 // The columns of the tables of whole tests read as transcript() writes
@@ -269,6 +273,17 @@ static void utf16Rows()
     QTest::newRow("UTF-16BE, Ctrl-Z character ends the file")
         << utf16(u"T\r\n.\r\n.\r\n.1\r\n\u001Aleft"_qs, ByteOrder::Big)
         << "title:T\nintro:\nquestion:\nanswer:|1|last\nend";
+    // Plain runs of units are taken whole: what is not plain, far into a line.
+    const QString run(40, u'x');
+    QTest::newRow("UTF-16BE, a pair, a lone surrogate and a NUL far into a line")
+        << utf16(u'T' + run + u"\U0001F600"_qs + run + QChar(0xDC00) + run + QChar(0) + run +
+                     u"\r\n.\r\n.\r\n.1"_qs,
+                 ByteOrder::Big)
+        << u"title:T"_qs + run + u"\U0001F600"_qs + run + u'\uFFFD' + run + QChar(0) + run +
+               u"\nintro:\nquestion:\nanswer:|1|last\nend"_qs;
+    QTest::newRow("UTF-16LE, Ctrl-Z character far into the text ends the file")
+        << utf16(u'T' + run + u"\r\n.\r\n.\r\n.1\r\n\u001Aleft"_qs, ByteOrder::Little)
+        << u"title:T"_qs + run + u"\nintro:\nquestion:\nanswer:|1|last\nend"_qs;
     QTest::newRow("UTF-16LE, blank lines after the last question")
         << utf16(u"T\r\n.\r\n.\r\n.1\r\n \t\r\n\r\n"_qs, ByteOrder::Little)
         << "title:T\nintro:\nquestion:\nanswer:|1|last\nend";
@@ -711,6 +726,54 @@ void TestReaderTest::atEndConsumesNothing()
     QVERIFY(reader.atEnd());
 }
 
+void TestReaderTest::atEndOfAFileLookedThrough_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("atEnd");
+    const QString test = u"T\r\n.\r\nq\r\n.\r\n.1\r\n"_qs;
+    const QString blank = u" \t\r\n"_qs.repeated(5'000);
+    const auto eightBit = [](const QString& text) { return text.toLatin1(); };
+    QTest::newRow("blank lines to the end: at its end") << eightBit(test + blank) << true;
+    QTest::newRow("a letter after the blank lines") << eightBit(test + blank + u'x') << false;
+    QTest::newRow("a letter before them") << eightBit(test + u'x' + blank) << false;
+    QTest::newRow("a Ctrl-Z after them, then text: at its end")
+        << eightBit(test + blank + u"\u001Amore"_qs) << true;
+    QTest::newRow("UTF-16LE, blank lines to the end: at its end")
+        << utf16(test + blank, ByteOrder::Little) << true;
+    QTest::newRow("UTF-16BE, a letter after the blank lines")
+        << utf16(test + blank + u'x', ByteOrder::Big) << false;
+    QTest::newRow("UTF-16LE, a letter whose unit holds blank bytes, U+0D0A")
+        << utf16(test + blank + u'\u0D0A', ByteOrder::Little) << false;
+    QTest::newRow("UTF-16LE, a letter after them that holds the Ctrl-Z byte, U+041A")
+        << utf16(test + blank + u'\u041A', ByteOrder::Little) << false;
+    QTest::newRow("UTF-16BE, a letter after them that holds the Ctrl-Z byte, U+1A00")
+        << utf16(test + blank + u'\u1A00', ByteOrder::Big) << false;
+    QTest::newRow("UTF-16LE, an odd byte after the blank lines")
+        << utf16(test + blank, ByteOrder::Little) + ' ' << false;
+    QTest::newRow("UTF-16LE, a Ctrl-Z after them, then text: at its end")
+        << utf16(test + blank + u"\u001Amore"_qs, ByteOrder::Little) << true;
+}
+
+// A file looked through ahead of what is read knows where its text ends, and
+// tells whether only blanks follow the last question without reading them
+// again, as reading them would tell.
+void TestReaderTest::atEndOfAFileLookedThrough()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, atEnd);
+    TestFolder folder(bytes);
+    TestReader reader(64);
+    reader.open(folder.path());
+    reader.readTitle();
+    reader.readIntro();
+    reader.readQuestionText();
+    QVERIFY(reader.readAnswer().last);
+    while (reader.digestAhead(1'000)) {
+    }
+    QCOMPARE(reader.atEnd(), atEnd);
+    QCOMPARE(reader.atEnd(), atEnd);
+}
+
 void TestReaderTest::closeTwiceIsHarmless()
 {
     TestFolder folder("T\r\n.\r\n");
@@ -760,6 +823,54 @@ void TestReaderTest::errorNamesTheLine()
         QVERIFY(description.contains(QDir::toNativeSeparators(folder.path())));
         QVERIFY(description.contains(u"Строка 6"_qs));
         QVERIFY(description.contains(u"«,»"_qs));
+    }
+}
+
+void TestReaderTest::answerErrorsQuoteTheirEnding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lineNumber");
+    QTest::addColumn<QString>("quoted");
+    QTest::addColumn<int>("lineLength");
+
+    const QByteArray head = "T\r\n.\r\nq\r\n.\r\na\r\n";
+    const QByteArray x198(198, 'x');
+    QTest::newRow("score not a digit") << head + ",x\r\nb\r\n.1" << 6 << u",x"_qs << 2;
+    QTest::newRow("fifth answer") << head + ",1\r\nb\r\n,0\r\nc\r\n,0\r\nd\r\n,0\r\ne\r\n.0" << 14
+                                  << u".0"_qs << 2;
+    QTest::newRow("the file ends after a comma ending") << head + ",1" << 6 << u",1"_qs << 2;
+    QTest::newRow("the file ends after a long comma ending and a blank line: cut")
+        << head + ",1" + x198 + "y\r\n\r\n"
+        << 6 << ",1" + QString(x198) << 201;
+    QTest::newRow("... cut before a surrogate pair, never inside it")
+        << head + ",1" + x198.first(197) + "\xF0\x9F\x98\x80tail" << 6
+        << ",1" + QString(x198.first(197)) << 205;
+}
+
+// The ending line is quoted only when an answer is found wrong, also when
+// the file ends after it and its text is gone from what the reader holds.
+void TestReaderTest::answerErrorsQuoteTheirEnding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lineNumber);
+    QFETCH(QString, quoted);
+    QFETCH(int, lineLength);
+    TestFolder folder(bytes);
+    TestReader reader;
+    reader.open(folder.path());
+    reader.readTitle();
+    reader.readIntro();
+    QuestionReader questions(reader);
+    try {
+        while (questions.nextQuestion())
+            while (const std::optional<QuestionAnswer> answer = questions.nextAnswer())
+                takeAnswer(*answer);
+        QFAIL("the test was read without an error");
+    } catch (const TestError& error) {
+        QCOMPARE(error.location().lineNumber, lineNumber);
+        QCOMPARE(error.location().line.value_or(u"(none)"_qs), quoted);
+        QCOMPARE(error.location().lineLength, lineLength);
+        QCOMPARE(error.location().path, folder.path());
     }
 }
 

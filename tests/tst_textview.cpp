@@ -71,10 +71,13 @@ QString longText(bool oneWord)
 }
 
 // A long text as its widget holds it, which shows none of it and counts
-// the times it is told of lines broken.
+// the times it is told of lines broken, and keeps what it is asked to paint
+// again.
 struct ShownText {
     int brokenTimes = 0;
-    LongText text{[] { return QRect(); }, [this] { ++brokenTimes; }};
+    QList<QRect> repaints;
+    LongText text{[] { return QRect(); }, [this] { ++brokenTimes; },
+                  [this](const QRect& part) { repaints << part; }};
 };
 
 // A state the scroll bar can be in.
@@ -136,8 +139,8 @@ private slots:
     void aBrokenTextBreaksNoFurther();
     void aLongTextIsBrokenBetweenEvents_data();
     void aLongTextIsBrokenBetweenEvents();
-    void aPaintBreaksTheLinesItExposes_data();
-    void aPaintBreaksTheLinesItExposes();
+    void aPaintBreaksAPartAtMost_data();
+    void aPaintBreaksAPartAtMost();
     void afterLayOutRunsOnceTheTextIsBroken_data();
     void afterLayOutRunsOnceTheTextIsBroken();
     void stackedLinesDrawAsTheLayoutEngine_data();
@@ -276,7 +279,7 @@ void TextViewTest::aLongTextIsBrokenBetweenEvents()
     QCOMPARE(shown.text.lines().height(), whole.height());
 }
 
-void TextViewTest::aPaintBreaksTheLinesItExposes_data()
+void TextViewTest::aPaintBreaksAPartAtMost_data()
 {
     QTest::addColumn<bool>("oneWord");
     QTest::addColumn<bool>("nearTheEnd"); // of the estimated height
@@ -286,11 +289,13 @@ void TextViewTest::aPaintBreaksTheLinesItExposes_data()
     QTest::newRow("a long word near its end") << true << true;
 }
 
-// A paint of lines far below those broken when the text was set, before any
-// event could break more, draws those lines; near the estimated end, the
-// text is broken to its end. The height that gives is told of after the
-// paint, between events, as a resize within a paint would lay out again.
-void TextViewTest::aPaintBreaksTheLinesItExposes()
+// A paint of lines far below those broken when the text was set, or near
+// the estimated end, as a dragged scroll bar's thumb asks at once, breaks no
+// more than one part, so that no event waits long behind it: it draws the
+// lines broken so far, and none below them. Once the breaking between
+// events reaches the band, the widget is asked to paint it again, and it
+// is drawn as the whole text broken at once draws it.
+void TextViewTest::aPaintBreaksAPartAtMost()
 {
     QFETCH(bool, oneWord);
     QFETCH(bool, nearTheEnd);
@@ -304,13 +309,19 @@ void TextViewTest::aPaintBreaksTheLinesItExposes()
     const QRect band(0, nearTheEnd ? height - 300 : height / 2, Width, 300);
     QVERIFY(shown.text.lines().height() < band.top());
     const QImage expected = drawn(whole, band);
-    // Text on the band: more than one colour.
-    QVERIFY(expected.convertToFormat(QImage::Format_Indexed8).colorCount() > 1);
-    QCOMPARE(drawn(shown.text, band, height), expected);
-    QCOMPARE(shown.text.complete(), nearTheEnd);
+    // Text on the band, unless it lies below the text's real end.
+    QCOMPARE(ofOneColour(expected), nearTheEnd && whole.height() <= band.top());
+    const QImage blank = drawnBand(band, [](QPainter&) {});
+    QCOMPARE(drawn(shown.text, band, height), blank);
+    QVERIFY(!shown.text.complete());
+    QVERIFY(shown.text.lines().height() < band.top());
     QCOMPARE(shown.brokenTimes, 0);
-    if (nearTheEnd)
-        QTRY_COMPARE_WITH_TIMEOUT(shown.brokenTimes, 1, 60'000);
+    QVERIFY(shown.repaints.isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(shown.repaints, QList<QRect>{band}, 60'000);
+    // Near the estimated end, the band may lie below the text's real end.
+    QVERIFY(shown.text.lines().height() > band.top() || shown.text.complete());
+    QCOMPARE(drawn(shown.text, band, height), expected);
 }
 
 void TextViewTest::afterLayOutRunsOnceTheTextIsBroken_data()

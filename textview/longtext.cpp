@@ -2,25 +2,30 @@
 
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 // The lines a window can show are broken when the text is set, the rest a
 // part of about 2 ms at a time between events (about 17 ms for a text with
-// no break opportunity), so that input and paints wait little behind it.
+// no break opportunity), so that input and paints wait little behind it. A
+// paint breaks no more than one such part.
 constexpr qsizetype BrokenBetweenEvents = 8'192;
 
 } // namespace
 
-LongText::LongText(std::function<QRect()> seen, std::function<void()> broken)
+LongText::LongText(std::function<QRect()> seen, std::function<void()> broken,
+                   std::function<void(const QRect&)> repaint)
     : m_seen(std::move(seen))
     , m_broken(std::move(broken))
+    , m_repaint(std::move(repaint))
 {
 }
 
 void LongText::setText(const QString& text, const QFont& font, int width, int firstBottom)
 {
+    m_awaited = {};
     m_lines.setTextUnbroken(text, font, width);
     m_lines.breakUntil(firstBottom);
     breakLater();
@@ -34,11 +39,13 @@ void LongText::breakLater()
         m_breakingTimer.start(0, this);
 }
 
-// After lines were broken: the rest later, and the height they give.
+// After lines were broken: the rest later, the height they give, and the
+// part a paint left for them.
 void LongText::linesBroken()
 {
     breakLater();
     m_broken();
+    repaintAwaited();
     if (m_lines.complete() && m_afterLayOut)
         std::exchange(m_afterLayOut, nullptr)();
 }
@@ -83,17 +90,25 @@ void LongText::breakAll()
     }
 }
 
+void LongText::repaintAwaited()
+{
+    if (!m_awaited.isEmpty() && (m_lines.complete() || m_lines.height() > m_awaitedFrom))
+        m_repaint(std::exchange(m_awaited, {}));
+}
+
 // The height the lines give is told of after the paint, by the breaking
 // timer, which runs as long as the text is not broken to its end: a resize
 // within a paint would lay out again.
 void LongText::draw(QPainter& painter, QPoint origin, const QRect& exposed, int height)
 {
     if (!m_lines.complete()) {
-        // Seen near its estimated end, the text's real end is needed.
-        if (exposed.bottom() + exposed.height() >= height)
-            m_lines.breakAll();
-        else
-            m_lines.breakUntil(exposed.bottom() + 1 - origin.y());
+        const int exposedBottom = exposed.bottom() + 1 - origin.y();
+        m_lines.breakUntil(exposedBottom, BrokenBetweenEvents);
+        if (m_lines.height() < exposedBottom) {
+            const int from = std::max(m_lines.height(), exposed.top() - origin.y());
+            m_awaitedFrom = m_awaited.isEmpty() ? from : std::min(m_awaitedFrom, from);
+            m_awaited |= exposed;
+        }
     }
     m_lines.draw(painter, origin, exposed);
     // Only a widget taller than its view has lines to scroll to.

@@ -102,9 +102,10 @@ void TextLines::breakMore(qsizetype characters)
     }
 }
 
-void TextLines::breakUntil(qreal bottom)
+void TextLines::breakUntil(qreal bottom, qsizetype characters)
 {
-    while (!complete() && m_bottom < bottom)
+    const qsizetype from = m_next;
+    while (!complete() && m_bottom < bottom && m_next - from < characters)
         breakPart();
 }
 

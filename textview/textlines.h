@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -50,8 +51,9 @@ public:
     // Breaks about this many more characters into lines, at least one line,
     // unless the text is broken to its end.
     void breakMore(qsizetype characters);
-    // Breaks lines until they reach down to bottom or the text ends.
-    void breakUntil(qreal bottom);
+    // Breaks lines until they reach down to bottom or the text ends, or
+    // about this many more characters are broken.
+    void breakUntil(qreal bottom, qsizetype characters = std::numeric_limits<qsizetype>::max());
     void breakAll();
     bool complete() const { return m_next > m_text.size(); }
 

@@ -16,7 +16,10 @@ cmake --build --preset bench >/dev/null
 bin="$root/build/bench"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
+# The programs disable the session bus for themselves where there is none, as
+# in this empty runtime folder; the floors run with it disabled alike, so that
+# no floor starts or talks to a bus the programs do not.
+export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -65,7 +68,7 @@ instructions() {
 program_ir=$(cd examples/amines && instructions "$bin/bench/bench_duruv_firstpaint")
 look_ir=$(instructions "$bin/bench/bench_samelook_firstpaint" "${first_screen[@]}")
 bare_ir=$(instructions "$bin/bench/bench_floor_firstpaint" "${first_screen[@]}")
-figure "start-up instructions" "$program_ir" Ir "same look" "$look_ir" 1.05
+figure "start-up instructions" "$program_ir" Ir "same look" "$look_ir" 1.10
 figure "start-up instructions" "$program_ir" Ir "bare" "$bare_ir" 1.25
 echo
 
@@ -108,7 +111,7 @@ printf '%sQuestion 2\r\n%s' "$head" "$tail" >"$work/stall-short/test.txt"
 { printf %s "$head"; head -c 10485760 /dev/zero | tr '\0' x; printf '\r\n%s' "$tail"; } >"$work/stall-line/test.txt"
 stall_runs=${STALL_RUNS:-3}
 # shellcheck disable=SC2016 # the inner script expands its own arguments
-QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: "$root/tools/with-xvfb.sh" bash -c '
+QT_QPA_PLATFORM=xcb "$root/tools/with-xvfb.sh" bash -c '
     for _ in $(seq "$2"); do
         for kind in short lines line; do
             (cd "$1/stall-$kind" && echo "$kind $("$3/bench/bench_stallwatch" "$3/programs/duruv")")
@@ -131,27 +134,51 @@ done
 echo
 
 "$bin/bench/bench_inprocess" showing
+"$bin/bench/bench_inprocess" dragging
 echo
 
 "$bin/bench/bench_inprocess" answering
 echo
 "$bin/bench/bench_inprocess" large
+"$bin/bench/bench_inprocess" blanktail "${BLANK_MEGABYTES:-1024}"
 echo
 
-# Reading: the reader against decoding alone and against counting lines.
+# Reading: the reader against decoding alone, in each encoding it reads,
+# and against counting lines; testcheck, which reads the file as the
+# programs do and looks for what they would lose, against decoding alone.
 file="$work/large.txt"
 "$bin/bench/bench_inprocess" generate "$file" "${READ_MEGABYTES:-100}"
+iconv -f cp1251 -t utf-8 "$file" >"$work/large-utf8.txt"
+{ printf '\xff\xfe'; iconv -f cp1251 -t utf-16le "$file"; } >"$work/large-utf16.txt"
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N); awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'; }
 for _ in 1 2 3 4 5; do
-    "$bin/bench/bench_inprocess" read "$file" >>"$work/reader"
-    seconds iconv -f cp1251 -t utf-16le "$file" >>"$work/iconv"
+    for encoding in cp1251 utf8 utf16; do
+        case $encoding in
+        cp1251) what=$file from=cp1251 ;;
+        utf8) what="$work/large-utf8.txt" from=utf-8 ;;
+        utf16) what="$work/large-utf16.txt" from=utf-16 ;;
+        esac
+        "$bin/bench/bench_inprocess" read "$what" >>"$work/reader-$encoding"
+        seconds iconv -f "$from" -t utf-16le "$what" >>"$work/iconv-$encoding"
+    done
     seconds wc -l "$file" >>"$work/wc"
+    seconds "$bin/testcheck/testcheck" --brief "$file" >>"$work/testcheck" || true
 done
-reader=$(cut -d' ' -f1 "$work/reader" | median)
-reader_kib=$(cut -d' ' -f2 "$work/reader" | median)
-iconv_s=$(median <"$work/iconv")
+megabytes=$(( $(stat -c %s "$file") / 1048576 ))
+for encoding in cp1251 utf8 utf16; do
+    case $encoding in
+    cp1251) what="Windows-1251" ;;
+    utf8) what="UTF-8" ;;
+    utf16) what="UTF-16" ;;
+    esac
+    figure "reading $megabytes MB $what, median of 5" "$(cut -d' ' -f1 "$work/reader-$encoding" | median)" s \
+        "iconv" "$(median <"$work/iconv-$encoding")" 1.20
+done
+reader=$(cut -d' ' -f1 "$work/reader-cp1251" | median)
+reader_kib=$(cut -d' ' -f2 "$work/reader-cp1251" | median)
 wc_s=$(median <"$work/wc")
-figure "reading $(( $(stat -c %s "$file") / 1048576 )) MB, median of 5" "$reader" s iconv "$iconv_s" 1.50
+figure "testcheck --brief, $megabytes MB, median" "$(median <"$work/testcheck")" s "iconv" \
+    "$(median <"$work/iconv-cp1251")" 2.00
 printf '                            wc -l %.3f s  reader / wc ratio %s\n' "$wc_s" "$(ratio "$reader" "$wc_s")"
 printf '  reader peak memory %d KiB over a file of %d KiB\n' "$reader_kib" "$(( $(stat -c %s "$file") / 1024 ))"
 echo

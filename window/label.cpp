@@ -29,7 +29,8 @@ QString withLineFeeds(const QString& caption)
 
 Label::Label(QWidget* parent)
     : QLabel(parent)
-    , m_text([this] { return seenOfText(); }, [this] { linesBroken(); })
+    , m_text([this] { return seenOfText(); }, [this] { linesBroken(); },
+             [this](const QRect& part) { update(part); })
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

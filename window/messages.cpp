@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -44,14 +45,37 @@ QString breakableAnywhere(const QString& text)
     return shown;
 }
 
+// The text with the part at `at` of `part.size()` characters shown by its
+// first and last kept characters around an ellipsis, never splitting a
+// surrogate pair.
+QString shortenedAt(const QString& text, qsizetype at, QStringView part, qsizetype kept)
+{
+    qsizetype head = kept;
+    if (head > 0 && part[head - 1].isHighSurrogate())
+        --head;
+    qsizetype tail = kept;
+    if (tail > 0 && part[part.size() - tail].isLowSurrogate())
+        --tail;
+    return QStringView(text).first(at) % part.first(head) % u'\u2026' % part.last(tail) %
+           QStringView(text).sliced(at + part.size());
+}
+
 // Qt lets a box for a long text grow to the whole width of a small screen
 // and then adds its icon and margins to that, and keeps a box of a long text
 // narrow however tall it grows. This one takes the screen's width when it
 // would otherwise be taller than the screen, and stays inside the screen,
-// its frame included.
+// its frame included. When even then its text is taller than the screen, a
+// part of it that may be shortened, such as a long path, is shown by its two
+// ends around an ellipsis, as much of them as lets the rest show whole.
 class BoundedMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    BoundedMessageBox(Icon icon, const QString& title, const QString& text,
+                      const QString& shortenable, QWidget* parent)
+        : QMessageBox(icon, title, breakableAnywhere(text), QMessageBox::Ok, parent)
+        , m_text(text)
+        , m_shortenable(shortenable)
+    {
+    }
 
 protected:
     // Qt sizes the box when it is shown, when its font or style changes (as a
@@ -87,6 +111,8 @@ private:
         const QSize available = screenArea.size() - frame;
         if (height() > available.height() && width() < available.width())
             setFixedSize(available.width(), layout()->totalHeightForWidth(available.width()));
+        if (height() > available.height())
+            shortenToFit(std::min(width(), available.width()), available.height());
         if (width() > available.width() || height() > available.height())
             setFixedSize(size().boundedTo(available));
         // Placed before it was fitted, the box may reach past the screen.
@@ -98,15 +124,35 @@ private:
         move(pos() + placed.topLeft() - frameGeometry().topLeft());
     }
 
+    void shortenToFit(int width, int availableHeight)
+    {
+        const qsizetype at = m_shortenable.isEmpty() ? -1 : m_text.indexOf(m_shortenable);
+        if (at < 0)
+            return;
+        const auto heightKeeping = [&](qsizetype kept) {
+            setText(breakableAnywhere(shortenedAt(m_text, at, m_shortenable, kept)));
+            return layout()->totalHeightForWidth(width);
+        };
+        // The most characters kept at each end with which the text fits.
+        qsizetype fits = 0;
+        qsizetype tooMany = m_shortenable.size() / 2 + 1;
+        while (tooMany - fits > 1) {
+            const qsizetype kept = (fits + tooMany) / 2;
+            (heightKeeping(kept) <= availableHeight ? fits : tooMany) = kept;
+        }
+        setFixedSize(width, heightKeeping(fits));
+    }
+
+    QString m_text;
+    QString m_shortenable;
     bool m_fitted = false;
 };
 
 std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
-                                     const QString& text)
+                                     const QString& text, const QString& shortenable = {})
 {
     installQtTranslation();
-    auto box = std::make_unique<BoundedMessageBox>(icon, title, breakableAnywhere(text),
-                                                   QMessageBox::Ok, parent);
+    auto box = std::make_unique<BoundedMessageBox>(icon, title, text, shortenable, parent);
     box->setTextFormat(Qt::PlainText);
     return box;
 }
@@ -118,12 +164,13 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
     makeBox(QMessageBox::Information, parent, title, text)->exec();
 }
 
-void showError(const QString& title, const QString& text)
+void showError(const QString& title, const QString& text, const QString& shortenable)
 {
-    errorBox(title, text)->exec();
+    errorBox(title, text, shortenable)->exec();
 }
 
-std::unique_ptr<QMessageBox> errorBox(const QString& title, const QString& text)
+std::unique_ptr<QMessageBox> errorBox(const QString& title, const QString& text,
+                                      const QString& shortenable)
 {
-    return makeBox(QMessageBox::Critical, nullptr, title, text);
+    return makeBox(QMessageBox::Critical, nullptr, title, text, shortenable);
 }

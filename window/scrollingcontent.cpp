@@ -3,8 +3,8 @@
 #include "lightpalette.h"
 #include "scrollbarstyle.h"
 
-#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -28,11 +28,6 @@ ScrollingContent::ScrollingContent(QWidget* parent, const QRect& geometry)
     // The bar is the toolkit's, in the toolkit's colours: the window's own
     // foreground would reach its arrows.
     m_area->verticalScrollBar()->setPalette(lightPalette());
-
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && m_content->isAncestorOf(now))
-            m_area->ensureWidgetVisible(now, 0, ScrollMargin);
-    });
 }
 
 void ScrollingContent::cover(QWidget& layer)
@@ -55,9 +50,24 @@ void ScrollingContent::scrollToTop()
     m_area->verticalScrollBar()->setValue(0);
 }
 
+// The keyboard's moves bring the focused control into view. The focus given
+// by the program, or coming back with the window's activation, leaves the
+// view where the program put it: a new question at its top, with whatever
+// window manager or none.
 bool ScrollingContent::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::FocusIn:
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            m_area->ensureWidgetVisible(static_cast<QWidget*>(watched), 0, ScrollMargin);
+            break;
+        default:
+            break;
+        }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:

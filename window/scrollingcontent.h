@@ -11,8 +11,9 @@ class QWidget;
 // The frameless scrolling area at the window's corner that holds everything
 // above the buttons. While the label and the shown answers fit, its content
 // is exactly the area and no scroll bar shows; it scrolls only when a long
-// text would otherwise run under the buttons, and it keeps the focused
-// control of its content in view. It knows nothing of what the controls show.
+// text would otherwise run under the buttons, and it brings a control of its
+// content into view when the keyboard moves the focus to it. It knows
+// nothing of what the controls show.
 // The area is Qt's own; this object only steers it.
 class ScrollingContent : public QObject {
 public:

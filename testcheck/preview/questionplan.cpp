@@ -35,7 +35,7 @@ QuestionPlan planQuestions(const QString& path)
                 if (!kept)
                     continue;
                 PlannedQuestion& planned = plan.questions.last();
-                planned.lastLine = answer->ending.lineNumber;
+                planned.lastLine = answer->endingLine;
                 const std::optional<QChar> scoreChar = answer->answer.scoreChar;
                 PlannedAnswer& shown = planned.answers.emplace_back();
                 shown.hasText = !answer->answer.text.isEmpty();
