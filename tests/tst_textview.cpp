@@ -137,6 +137,8 @@ private slots:
     void brokenInPartsAsAWhole_data();
     void brokenInPartsAsAWhole();
     void aBrokenTextBreaksNoFurther();
+    void shortParagraphsAreTheirLines();
+    void aNewFontBreaksWithItsOwnWidths();
     void aLongTextIsBrokenBetweenEvents_data();
     void aLongTextIsBrokenBetweenEvents();
     void aPaintBreaksAPartAtMost_data();
@@ -247,6 +249,39 @@ void TextViewTest::aBrokenTextBreaksNoFurther()
     lines.breakMore(100);
     QCOMPARE(lines.lineCount(), 2);
     QCOMPARE(lines.height(), height);
+}
+
+// Paragraphs that plainly fit are taken whole without the layout engine:
+// each line is its paragraph's text, without the line feed that ends it.
+void TextViewTest::shortParagraphsAreTheirLines()
+{
+    const QString text = u"один\nдва\n\nтри"_qs;
+    TextLines lines(LineTops::AsDrawText);
+    lines.setText(text, engineFont(), Width);
+    const QStringList paragraphs = text.split(u'\n');
+    QCOMPARE(lines.lineCount(), paragraphs.size());
+    for (qsizetype i = 0; i < lines.lineCount(); ++i)
+        QCOMPARE(lines.line(i).toString(), paragraphs[i]);
+}
+
+// A text set again in a larger font is broken with that font's widths, not
+// with those the smaller one left behind.
+void TextViewTest::aNewFontBreaksWithItsOwnWidths()
+{
+    const QString text = u"строка, что мелким шрифтом умещается в ширину, а крупным нет"_qs;
+    QFont small = engineFont();
+    small.setPixelSize(10);
+    QFont large = engineFont();
+    large.setPixelSize(40);
+    TextLines lines(LineTops::AsDrawText);
+    lines.setText(text, small, Width);
+    QCOMPARE(lines.lineCount(), 1);
+    lines.setText(text, large, Width);
+    TextLines fresh(LineTops::AsDrawText);
+    fresh.setText(text, large, Width);
+    QVERIFY(fresh.lineCount() > 1);
+    QCOMPARE(lines.lineCount(), fresh.lineCount());
+    QCOMPARE(lines.height(), fresh.height());
 }
 
 void TextViewTest::aLongTextIsBrokenBetweenEvents_data()
