@@ -9,7 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -52,12 +54,19 @@ QString asFinding(QString explanation)
 // taken for that one.
 QString lookOf(const QString& text)
 {
-    static constexpr QStringView Latin = u"ABCEHKMOPTXYaceopxy";
-    static constexpr QStringView Cyrillic = u"АВСЕНКМОРТХУасеорху";
+    // Indexed by a Latin letter's code; 0 where none looks like it.
+    static constexpr auto LookAlikes = [] {
+        constexpr std::u16string_view Latin = u"ABCEHKMOPTXYaceopxy";
+        constexpr std::u16string_view Cyrillic = u"АВСЕНКМОРТХУасеорху";
+        std::array<char16_t, 128> lookAlikes{};
+        for (std::size_t i = 0; i < Latin.size(); ++i)
+            lookAlikes[Latin[i]] = Cyrillic[i];
+        return lookAlikes;
+    }();
     QString look = text;
     for (QChar& c : look) {
-        if (const qsizetype i = Latin.indexOf(c); i >= 0)
-            c = Cyrillic[i];
+        if (c.unicode() < LookAlikes.size() && LookAlikes[c.unicode()] != 0)
+            c = LookAlikes[c.unicode()];
     }
     return look;
 }

@@ -4,6 +4,8 @@
 #include "linesource.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace {
 
@@ -51,7 +53,7 @@ bool endsFormula(QStringView word)
 // Closing brackets and quotes, which may follow a question mark.
 bool isClosing(QChar c)
 {
-    return QStringView(u")]}»\"'”’").contains(c);
+    return std::u16string_view(u")]}»\"'”’").find(c.unicode()) != std::u16string_view::npos;
 }
 
 // A "?" that may stand for a lost character, and the word around it.
@@ -141,7 +143,18 @@ public:
     bool looksKoi8r() const { return m_letters >= 8 && m_asKoi8r > 2 * m_asWindows1251; }
 
 private:
-    static bool isCommon(QChar c) { return QStringView(u"оеаинтсрвл").contains(c); }
+    // Whether c, a letter of U+0410 to U+044F, is one of the ten commonest
+    // small letters of Russian text: о е а и н т с р в л.
+    static bool isCommon(QChar c)
+    {
+        static constexpr auto Common = [] {
+            std::array<bool, 0x40> common{};
+            for (const char16_t letter : std::u16string_view(u"оеаинтсрвл"))
+                common[letter - 0x410] = true;
+            return common;
+        }();
+        return Common[c.unicode() - 0x410];
+    }
 
     long long m_letters = 0;
     long long m_asWindows1251 = 0;
