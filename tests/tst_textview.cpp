@@ -1,9 +1,10 @@
 // The long-text engine on its own: lines broken in parts as the whole text
-// would break, never inside a character, a long text broken to its end
-// between events and the lines a paint exposes before it draws them, the
-// glyphs it keeps for painting always those of the text it holds, and the
-// scroll bar drawn from kept images exactly as its style draws it, whatever
-// state it was drawn in before.
+// would break, never inside a character, and at the text's own width as the
+// layout engine breaks them, a long text broken to its end between events
+// and the lines a paint exposes before it draws them, a band drawn as the
+// whole text draws it, the glyphs it keeps for painting always those of the
+// text it holds, and the scroll bar drawn from kept images exactly as its
+// style draws it, whatever state it was drawn in before.
 
 #include "longtext.h"
 #include "qtlayout.h"
@@ -138,6 +139,8 @@ private slots:
     void brokenInPartsAsAWhole();
     void aBrokenTextBreaksNoFurther();
     void shortParagraphsAreTheirLines();
+    void aTextAtItsOwnWidthBreaksAsTheLayoutEngine_data();
+    void aTextAtItsOwnWidthBreaksAsTheLayoutEngine();
     void aNewFontBreaksWithItsOwnWidths();
     void aLongTextIsBrokenBetweenEvents_data();
     void aLongTextIsBrokenBetweenEvents();
@@ -147,6 +150,8 @@ private slots:
     void afterLayOutRunsOnceTheTextIsBroken();
     void stackedLinesDrawAsTheLayoutEngine_data();
     void stackedLinesDrawAsTheLayoutEngine();
+    void aBandDrawsAsTheWholeText_data();
+    void aBandDrawsAsTheWholeText();
     void aNewTextIsDrawnWithItsOwnGlyphs_data();
     void aNewTextIsDrawnWithItsOwnGlyphs();
     void scrollBarDrawsAsItsStyle_data();
@@ -266,6 +271,38 @@ void TextViewTest::shortParagraphsAreTheirLines()
 
 // A text set again in a larger font is broken with that font's widths, not
 // with those the smaller one left behind.
+void TextViewTest::aTextAtItsOwnWidthBreaksAsTheLayoutEngine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("italic");
+    // Their last letters reach further right than their advances.
+    QTest::newRow("a short word ending in ď") << u"loď"_qs << false;
+    QTest::newRow("an italic formula ending in f") << u"y = f"_qs << true;
+}
+
+// At every width about its own, a short text has the lines that Qt's layout
+// engine gives it, which counts the ink of its last glyph beyond its advance.
+void TextViewTest::aTextAtItsOwnWidthBreaksAsTheLayoutEngine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, italic);
+    QFont font = engineFont();
+    font.setItalic(italic);
+    const int natural = int(QFontMetricsF(font).horizontalAdvance(text));
+
+    for (int width = natural - 2; width <= natural + 12; ++width) {
+        TextLines lines(LineTops::AsDrawText);
+        lines.setText(text, font, width);
+        QTextLayout whole(text, font);
+        layOut(whole, width);
+        const QString at = QStringLiteral("at width %1").arg(width);
+        QVERIFY2(lines.lineCount() == whole.lineCount(), qPrintable(at));
+        for (int i = 0; i < whole.lineCount(); ++i)
+            QVERIFY2(lines.line(i).data() - lines.text().constData() == whole.lineAt(i).textStart(),
+                     qPrintable(at));
+    }
+}
+
 void TextViewTest::aNewFontBreaksWithItsOwnWidths()
 {
     const QString text = u"строка, что мелким шрифтом умещается в ширину, а крупным нет"_qs;
@@ -440,6 +477,40 @@ void TextViewTest::stackedLinesDrawAsTheLayoutEngine()
         whole.draw(&painter, QPointF(0, 0));
     }
     QCOMPARE(drawn(lines, size), expected);
+}
+
+void TextViewTest::aBandDrawsAsTheWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("lineByLine");
+    // Marks stacked under a letter reach below its line, into the next one.
+    const QString marked = u"ю\u0326\u0326\u0326 ы\u0323\u0323\u0323 "_qs.repeated(40);
+    QTest::newRow("a paragraph with marks below, from one layout") << marked << false;
+    QTest::newRow("the same after a line that plainly fits, line by line")
+        << u"начало\n"_qs + marked << true;
+}
+
+// A paint of a band of a text, however thin and wherever it starts, draws
+// there what a paint of the whole text draws, the ink of the line above the
+// band's first one included.
+void TextViewTest::aBandDrawsAsTheWholeText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, lineByLine);
+    TextLines lines(LineTops::AsDrawText);
+    lines.setText(text, engineFont(), Width);
+    QCOMPARE(lines.drawsLineByLine(), lineByLine);
+    QVERIFY(lines.lineCount() > 2);
+    constexpr int BandHeight = 4;
+    constexpr int Below = 40; // room for the last line's marks
+    const QImage whole = drawn(lines, QSize(Width, lines.height() + Below));
+    QVERIFY(!ofOneColour(whole.copy(0, lines.height(), Width, Below)));
+
+    for (int top = 0; top < lines.height(); ++top) {
+        const QRect band(0, top, Width, BandHeight);
+        QVERIFY2(drawn(lines, band) == whole.copy(band),
+                 qPrintable(QStringLiteral("the band at %1").arg(top)));
+    }
 }
 
 void TextViewTest::aNewTextIsDrawnWithItsOwnGlyphs_data()
