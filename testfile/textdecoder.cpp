@@ -197,15 +197,17 @@ bool TextDecoder::digestAhead(qint64 bytes)
         return false;
     m_read.add(QByteArrayView(block.constData(), count));
     if (m_stage != Stage::Sniffing)
-        scanForText(QByteArrayView(block.constData(), count), !isEightBit());
+        scanForText(QByteArrayView(block.constData(), count), m_encoding);
     return m_read.size() < m_stamp.size;
 }
 
 // Notes where the file's text ends, in bytes fed in file order from its
 // start in the units of its encoding: the end of its last character that is
-// not blank, before the Ctrl-Z that ends the file.
-void TextDecoder::scanForText(QByteArrayView bytes, bool utf16)
+// not blank, before the Ctrl-Z that ends the file. Any encoding but UTF-16
+// is read in bytes.
+void TextDecoder::scanForText(QByteArrayView bytes, Encoding encoding)
 {
+    const bool utf16 = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
     const qint64 at = m_textScanned;
     m_textScanned += bytes.size();
     if (m_textEndsAtCtrlZ)
@@ -224,7 +226,7 @@ void TextDecoder::scanForText(QByteArrayView bytes, bool utf16)
             m_textEnd = at + (text.base() - bytes.begin());
         return;
     }
-    const bool bigEndian = m_encoding == Encoding::Utf16Be;
+    const bool bigEndian = encoding == Encoding::Utf16Be;
     const auto take = [&](char16_t unit, qint64 end) {
         if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
             m_textEndsAtCtrlZ = true;
@@ -311,7 +313,7 @@ bool TextDecoder::readBlock()
         const QByteArrayView added = QByteArrayView(m_raw).sliced(kept + (known - at));
         m_read.add(added);
         if (m_stage != Stage::Sniffing)
-            scanForText(added, !isEightBit());
+            scanForText(added, m_encoding);
     }
     checkUnchangedNow();
     if (count == 0)
@@ -344,9 +346,11 @@ void TextDecoder::sniff()
     const EncodingSniff::Verdict verdict = m_sniff.examine(m_raw, m_ended);
     if (verdict == EncodingSniff::Verdict::NeedMore)
         return;
-    // All that was read is still here, from the file's start.
-    scanForText(m_raw, verdict == EncodingSniff::Verdict::Utf16Le ||
-                           verdict == EncodingSniff::Verdict::Utf16Be);
+    // All that was read is still here, from the file's start, in the units
+    // of the encoding found, which is taken below.
+    scanForText(m_raw, verdict == EncodingSniff::Verdict::Utf16Le   ? Encoding::Utf16Le
+                       : verdict == EncodingSniff::Verdict::Utf16Be ? Encoding::Utf16Be
+                                                                    : Encoding::Undecided);
     switch (verdict) {
     case EncodingSniff::Verdict::NeedMore:
         return;

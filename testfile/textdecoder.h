@@ -119,7 +119,7 @@ private:
     QStringConverter::Flags utf8Flags() const;
     void markNuls(qsizetype count);
     bool lookAheadIsBlank(BlankScan& scan);
-    void scanForText(QByteArrayView bytes, bool utf16);
+    void scanForText(QByteArrayView bytes, Encoding encoding);
 
     qsizetype m_blockSize;
     CtrlZ m_ctrlZ;
