@@ -76,12 +76,14 @@ take() {
 # The system calls that create, change or remove a file, and opens; strace
 # writes those that succeed, a file per process, to TRACE.PID. changed
 # prints all but the opens for reading alone and, as the README says,
-# devices and fontconfig's own cache.
+# devices and fontconfig's own cache. A thread that ends within a system call
+# leaves strace an unnamed call ("???(") with nothing after it: no change.
 changes=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,link,linkat
 changes+=,symlink,symlinkat,truncate,ftruncate,chmod,fchmod,fchmodat,chown,fchown,fchownat,utimensat
 changed() {
     cat "$1".* | awk '/"\/dev\/|\/fontconfig\// { next }
         /^open(at)?\(/ && !/O_WRONLY|O_RDWR|O_CREAT|O_TRUNC/ { next }
+        /^\?\?\?\(/ || /^$/ { next }
         { print }'
 }
 
