@@ -268,6 +268,10 @@ while IFS= read -r heading; do
     grep -qF "<h2>${heading#\#\# }</h2>" "$installed/руководство.html" 2>/dev/null ||
         fail "the guide's page has no heading '${heading#\#\# }'"
 done < <(grep '^## [^`*_]*$' "$source/README.ru.md")
+# Every link and picture of the page that is not on the web is a file installed.
+while IFS= read -r target; do
+    [ -f "$installed/$target" ] || fail "the guide's page points to $target, which is not installed"
+done < <(grep -o '\(href\|src\)="[^"#:]*"' "$installed/руководство.html" | cut -d'"' -f2)
 # testcheck's console stays until Enter is pressed in it.
 closes_on_key "the Start-menu entry" '.*testcheck\.exe' Return wine start /unix "$menu/Проверка теста.lnk"
 closes_on_key "a file dropped on testcheck.exe" '.*testcheck\.exe' Return wine start "$(windows_path "$installed/testcheck.exe")" \

@@ -1,11 +1,15 @@
 # Makes the Russian guide a page that any browser opens (cmake -P, at build
 # time): README.ru.md rendered by cmark-gfm, with its tables, in a page of its
-# own with the guide's heading as its title.
+# own with the guide's heading as its title. Windows gets no developers'
+# README: a line that only points to it is left out, and its name elsewhere
+# is plain text. The guide's pictures are installed beside the page.
 #
 # Given: CMARK, SOURCE (README.ru.md) and OUTPUT.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMARK} --extension table ${SOURCE}
     OUTPUT_VARIABLE body COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "<p><a href=\"README\\.md\">[^<]*</a></p>\n" "" body "${body}")
+string(REGEX REPLACE "<a href=\"README\\.md\">([^<]*)</a>" "\\1" body "${body}")
 file(STRINGS ${SOURCE} heading LIMIT_COUNT 1 ENCODING UTF-8)
 string(REGEX REPLACE "^# *" "" title "${heading}")
 file(WRITE ${OUTPUT} [[<!DOCTYPE html>
