@@ -492,8 +492,8 @@ void TextDecoder::decodeUtf8(QString& text)
 void TextDecoder::decodeWindows1251(QString& text)
 {
     QChar* out = extend(text, m_raw.size());
-    std::transform(m_raw.cbegin(), m_raw.cend(), out,
-                   [](char c) { return QChar(windows1251Character(uchar(c))); });
+    ::decodeWindows1251(reinterpret_cast<const uchar*>(m_raw.constData()), m_raw.size(),
+                        reinterpret_cast<char16_t*>(out));
     dropFront(m_raw, m_raw.size());
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <array>
 
 // The Windows-1251 code page, decoded the same on every system without a
@@ -39,4 +42,27 @@ inline constexpr std::array<char16_t, 256> Windows1251Table = [] {
 inline constexpr char16_t windows1251Character(unsigned char byte)
 {
     return Windows1251Table[byte];
+}
+
+// Decodes count bytes to out. A Russian text is nearly all ASCII and the
+// letters А to я, 0xC0 to 0xFF, which stand in the code page in the order of
+// U+0410 to U+044F: those are computed for every byte in plain loops, which
+// the compiler makes vector instructions, and only a run holding any other
+// byte is looked up in the table.
+inline void decodeWindows1251(const uchar* bytes, qsizetype count, char16_t* out)
+{
+    constexpr char16_t LettersOffset = 0x0410 - 0xC0;
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = char16_t(bytes[i] + (bytes[i] >= 0xC0 ? LettersOffset : 0));
+    constexpr qsizetype Run = 64;
+    for (qsizetype from = 0; from < count; from += Run) {
+        const qsizetype to = std::min(count, from + Run);
+        uchar others = 0;
+        for (qsizetype i = from; i < to; ++i)
+            others |= uchar(bytes[i] - 0x80) < 0x40;
+        if (others != 0) {
+            for (qsizetype i = from; i < to; ++i)
+                out[i] = windows1251Character(bytes[i]);
+        }
+    }
 }
