@@ -55,13 +55,16 @@ void QuestionReader::keepStart(int lineNumber, QStringView line)
     std::copy_n(line.data(), kept, m_questionStartOpening.data());
 }
 
+// The answer is made where it is returned: the struct is large, and a copy
+// of it is most of an answer's cost.
 std::optional<QuestionAnswer> QuestionReader::nextAnswer()
 {
+    std::optional<QuestionAnswer> answer;
     if (!m_inAnswers)
-        return std::nullopt;
-    QuestionAnswer read;
+        return answer;
+    QuestionAnswer& read = answer.emplace();
     try {
-        read.answer = m_reader.readAnswer();
+        m_reader.readAnswer(read.answer);
     } catch (const TestError& error) {
         // The file ended where an answer should begin.
         if (error.kind() != TestError::Kind::InputPastEnd || m_reader.blockTextStart() > 0)
@@ -95,5 +98,5 @@ std::optional<QuestionAnswer> QuestionReader::nextAnswer()
     std::copy(kept.begin(), kept.end(), m_lastEndingText.data());
     m_lastEndingLength = read.endingText.size();
     m_inAnswers = !read.answer.last;
-    return read;
+    return answer;
 }

@@ -26,7 +26,9 @@ QString TestReader::readTitle()
 QString TestReader::readIntro()
 {
     m_lines.checkUnchanged();
-    return readBlock(IntroRule);
+    QString text;
+    readBlock(IntroRule, text);
+    return text;
 }
 
 // A question's answers are read right after its text, as one step of the
@@ -36,22 +38,23 @@ QString TestReader::readQuestionText()
 {
     if (!m_checkedSinceRead)
         m_lines.checkUnchanged();
-    return readBlock(QuestionTextRule);
+    QString text;
+    readBlock(QuestionTextRule, text);
+    return text;
 }
 
-Answer TestReader::readAnswer()
+void TestReader::readAnswer(Answer& answer)
 {
-    Answer answer;
-    answer.text = readBlock(AnswerRule);
+    readBlock(AnswerRule, answer.text);
     if (lineBuffer.size() > 1)
         answer.scoreChar = lineBuffer[1];
     answer.last = lineBuffer.startsWith(u'.');
-    return answer;
 }
 
 // Every block is the same loop: read a line; a line beginning with the
-// block's ending marker ends it, any other line is joined to its text.
-QString TestReader::readBlock(const BlockRule& rule)
+// block's ending marker ends it, any other line is joined to its text,
+// which is empty at first.
+void TestReader::readBlock(const BlockRule& rule, QString& text)
 {
     // An unfinished block is reported where its text starts, past any blank
     // lines before it.
@@ -59,12 +62,15 @@ QString TestReader::readBlock(const BlockRule& rule)
     int& textStart = m_textStart;
     textStart = 0;
     m_answerEndingInText = 0;
-    m_commaLineInText = {};
-    m_misplacedMarker = {};
-    QString text;
+    // Nearly always none: left as they are, they are not written to again
+    // right before every answer's copy of them reads them.
+    if (m_commaLineInText)
+        m_commaLineInText = {};
+    if (m_misplacedMarker)
+        m_misplacedMarker = {};
     while (readLine()) {
         if (lineBuffer.startsWith(u'.') || (rule.endsAtComma && lineBuffer.startsWith(u',')))
-            return text;
+            return;
         if (textStart == 0 && !isBlankText(lineBuffer)) {
             textStart = m_lines.lineNumber();
             m_textStartOffset = text.size();

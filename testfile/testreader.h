@@ -35,7 +35,15 @@ public:
     QString readTitle();
     QString readIntro();        // joined with CR LF after every line
     QString readQuestionText(); // joined with a space after every line
-    Answer readAnswer();        // joined with a space after every line
+    // Joined with a space after every line, into an answer made where it is
+    // kept: a copy of it would cost more than its reading.
+    void readAnswer(Answer& answer);
+    Answer readAnswer()
+    {
+        Answer answer;
+        readAnswer(answer);
+        return answer;
+    }
 
     // True when nothing but line endings, spaces and tabs remains. Consumes
     // nothing: a question that does follow reads those lines as usual.
@@ -82,7 +90,7 @@ public:
     const LineEndingCounts& lineEndingCounts() const { return m_lines.lineEndingCounts(); }
 
 private:
-    QString readBlock(const BlockRule& rule);
+    void readBlock(const BlockRule& rule, QString& text);
     void noteSlip(const BlockRule& rule);
     SlipLine slipAt(qsizetype marker) const;
     bool readLine();
