@@ -29,6 +29,14 @@ void LineSource::close()
     m_line = {};
 }
 
+inline void LineSource::take(QStringView line, qsizetype next)
+{
+    m_line = line;
+    m_textPos = next;
+    m_scanPos = next;
+    ++m_lineNumber;
+}
+
 bool LineSource::next()
 {
     while (!takeLine()) {
@@ -46,28 +54,35 @@ bool LineSource::next()
 // Takes the next line when its ending is in the text already. An LF ends a
 // line, taking a CR right before it along; in a CR file a CR ends one too,
 // taking an LF right after it along.
-bool LineSource::takeLine()
+inline bool LineSource::takeLine()
+{
+    return m_decoder.lineEndings() == LineEndings::Lf ? takeLfLine() : takeLineOfAnyEnding();
+}
+
+// Nearly every file's lines: its first line ending was an LF or a CR LF.
+inline bool LineSource::takeLfLine()
+{
+    const QStringView rest = QStringView(m_text).sliced(m_scanPos);
+    const qsizetype lf = QtPrivate::qustrchr(rest, u'\n') - rest.utf16() + m_scanPos;
+    if (lf == m_text.size()) {
+        m_scanPos = lf;
+        return false;
+    }
+    QStringView line = QStringView(m_text).sliced(m_textPos, lf - m_textPos);
+    if (line.endsWith(u'\r')) {
+        line.chop(1);
+        ++m_endingCounts.crLf;
+    } else {
+        ++m_endingCounts.lf;
+    }
+    take(line, lf + 1);
+    return true;
+}
+
+// A CR file, or one whose first line ending is still to come.
+bool LineSource::takeLineOfAnyEnding()
 {
     const QStringView text(m_text);
-    if (m_decoder.lineEndings() == LineEndings::Lf) {
-        // Lines are short: a plain search of one character beats Qt's.
-        const qsizetype lf = std::find(text.begin() + m_scanPos, text.end(), u'\n') - text.begin();
-        if (lf == text.size()) {
-            m_scanPos = lf;
-            return false;
-        }
-        QStringView line = text.sliced(m_textPos, lf - m_textPos);
-        if (line.endsWith(u'\r')) {
-            line.chop(1);
-            ++m_endingCounts.crLf;
-        } else {
-            ++m_endingCounts.lf;
-        }
-        take(line, lf + 1);
-        return true;
-    }
-
-    // A CR file, or one whose first line ending is still to come.
     const auto end = std::find_if(text.begin() + m_scanPos, text.end(),
                                   [](QChar c) { return isLineEnd(c.unicode()); });
     m_scanPos = end - text.begin();
@@ -86,14 +101,6 @@ bool LineSource::takeLine()
     }
     take(text.sliced(m_textPos, m_scanPos - m_textPos), next);
     return true;
-}
-
-void LineSource::take(QStringView line, qsizetype next)
-{
-    m_line = line;
-    m_textPos = next;
-    m_scanPos = next;
-    ++m_lineNumber;
 }
 
 QString LineSource::takeLine(QStringView suffix)

@@ -57,6 +57,8 @@ public:
 
 private:
     bool takeLine();
+    bool takeLfLine();
+    bool takeLineOfAnyEnding();
     void take(QStringView line, qsizetype next);
     bool decodeMore();
 
