@@ -187,18 +187,27 @@ bool TextDecoder::digestAhead(qint64 bytes)
     if (!m_file.isOpen() || m_read.size() >= m_stamp.size)
         return false;
     const qint64 position = m_file.pos();
-    QByteArray block(std::min(bytes, m_stamp.size - m_read.size()), '\0');
+    // One block serves every slice, until the whole file is known.
+    m_ahead.resize(std::min(bytes, m_stamp.size - m_read.size()));
     qint64 count = -1;
     if (m_file.seek(m_read.size()))
-        count = m_file.read(block.data(), block.size());
+        count = m_file.read(m_ahead.data(), m_ahead.size());
     if (!m_file.seek(position))
         throw TestError::cannotReadOn(m_path);
-    if (count <= 0) // the file ends sooner: the next look at it tells
-        return false;
-    m_read.add(QByteArrayView(block.constData(), count));
+    if (count > 0)
+        noteKnown(QByteArrayView(m_ahead.constData(), count));
+    const bool more = count > 0 && m_read.size() < m_stamp.size;
+    if (!more) // or the file ends sooner: the next look at it tells
+        m_ahead = {};
+    return more;
+}
+
+// Bytes of the file beyond all known before, in file order.
+void TextDecoder::noteKnown(QByteArrayView bytes)
+{
+    m_read.add(bytes);
     if (m_stage != Stage::Sniffing)
-        scanForText(QByteArrayView(block.constData(), count), m_encoding);
-    return m_read.size() < m_stamp.size;
+        scanForText(bytes, m_encoding);
 }
 
 // Notes where the file's text ends, in bytes fed in file order from its
@@ -303,18 +312,18 @@ bool TextDecoder::readBlock()
 {
     const qsizetype kept = m_raw.size();
     const qint64 at = m_file.pos();
-    const qint64 count = m_file.read(extend(m_raw, m_blockSize), m_blockSize);
+    // A small file needs no room for a whole block: a little more than it
+    // holds finds its end, or a change of its size.
+    const qint64 wanted =
+        std::min<qint64>(m_blockSize, std::max<qint64>(m_stamp.size - at + 1, 4096));
+    const qint64 count = m_file.read(extend(m_raw, wanted), wanted);
     if (count < 0)
         throw TestError::cannotReadOn(m_path);
     m_raw.resize(kept + count);
     // The file is read forward, so the block starts within what is known.
     const qint64 known = m_read.size();
-    if (at + count > known) {
-        const QByteArrayView added = QByteArrayView(m_raw).sliced(kept + (known - at));
-        m_read.add(added);
-        if (m_stage != Stage::Sniffing)
-            scanForText(added, m_encoding);
-    }
+    if (at + count > known)
+        noteKnown(QByteArrayView(m_raw).sliced(kept + (known - at)));
     checkUnchangedNow();
     if (count == 0)
         m_ended = true;

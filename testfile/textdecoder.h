@@ -120,6 +120,7 @@ private:
     void markNuls(qsizetype count);
     bool lookAheadIsBlank(BlankScan& scan);
     void scanForText(QByteArrayView bytes, Encoding encoding);
+    void noteKnown(QByteArrayView bytes);
 
     qsizetype m_blockSize;
     CtrlZ m_ctrlZ;
@@ -140,7 +141,8 @@ private:
     LineEndings m_lineEndings = LineEndings::Undecided;
     bool m_pendingCr = false; // the text so far ends in its first line ending, a CR
 
-    QByteArray m_raw; // bytes read but not yet decoded
+    QByteArray m_raw;   // bytes read but not yet decoded
+    QByteArray m_ahead; // the block digestAhead takes, while it takes them
     bool m_ended = false;
     EncodingSniff m_sniff;
     qsizetype m_scanned = 0; // how much of m_raw the deciding line's search has passed
