@@ -4,14 +4,23 @@
 
 std::optional<QuestionText> QuestionReader::nextQuestion()
 {
+    std::optional<QuestionText> question;
     if (m_questions > 0 && m_reader.atEnd())
-        return std::nullopt;
-    return readText();
+        return question;
+    readText(question.emplace());
+    return question;
 }
 
 QuestionText QuestionReader::readText()
 {
     QuestionText question;
+    readText(question);
+    return question;
+}
+
+// Into the place the question is returned in, as an answer is.
+void QuestionReader::readText(QuestionText& question)
+{
     question.number = ++m_questions;
     question.startLine = m_reader.lineNumber() + 1;
     m_answers = 0;
@@ -19,7 +28,7 @@ QuestionText QuestionReader::readText()
     m_lastEnding = 0;
     m_inAnswers = false;
     try {
-        question.text = m_reader.readQuestionText();
+        m_reader.readQuestionText(question.text);
     } catch (const TestError& error) {
         // Before a later question, only a text can have been there.
         if (error.kind() == TestError::Kind::InputPastEnd && question.number > 1)
@@ -41,7 +50,6 @@ QuestionText QuestionReader::readText()
     m_commaInText = m_reader.commaLineInText();
     m_misplacedInText = m_reader.misplacedMarker();
     m_inAnswers = true;
-    return question;
 }
 
 // Its opening is kept in the same string from question to question, so that

@@ -52,6 +52,7 @@ public:
     Location nextStart() const { return {m_reader.path(), m_reader.lineNumber() + 1, {}}; }
 
 private:
+    void readText(QuestionText& question);
     void keepStart(int lineNumber, QStringView line);
 
     TestReader& m_reader;

@@ -34,13 +34,11 @@ QString TestReader::readIntro()
 // A question's answers are read right after its text, as one step of the
 // test: the file is looked at once, before the text, unless atEnd() has just
 // looked at it.
-QString TestReader::readQuestionText()
+void TestReader::readQuestionText(QString& text)
 {
     if (!m_checkedSinceRead)
         m_lines.checkUnchanged();
-    QString text;
     readBlock(QuestionTextRule, text);
-    return text;
 }
 
 void TestReader::readAnswer(Answer& answer)

@@ -33,8 +33,15 @@ public:
     void open(const QString& path);
 
     QString readTitle();
-    QString readIntro();        // joined with CR LF after every line
-    QString readQuestionText(); // joined with a space after every line
+    QString readIntro(); // joined with CR LF after every line
+    // Joined with a space after every line, into text, which is empty.
+    void readQuestionText(QString& text);
+    QString readQuestionText()
+    {
+        QString text;
+        readQuestionText(text);
+        return text;
+    }
     // Joined with a space after every line, into an answer made where it is
     // kept: a copy of it would cost more than its reading.
     void readAnswer(Answer& answer);
