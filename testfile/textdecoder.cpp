@@ -487,7 +487,7 @@ void TextDecoder::decodeUtf8(QString& text)
         markNuls(count);
         const QByteArrayView bytes(m_raw.constData(), count);
         QChar* out = extend(text, m_utf8.requiredSpace(count));
-        text.resize(m_utf8.appendToBuffer(out, bytes) - text.constData());
+        text.resize(decodeUtf8Runs(bytes, out) - text.constData());
         // A character cut off by the end of the file is invalid bytes too,
         // though the decoder shows it as U+FFFD whatever it was asked.
         if (m_ended && m_invalid == Invalid::AsNul && text.endsWith(QChar::ReplacementCharacter) &&
@@ -496,6 +496,37 @@ void TextDecoder::decodeUtf8(QString& text)
         dropFront(m_raw, count);
     }
     m_scanned = m_raw.size(); // what is left holds no ASCII byte
+}
+
+// ASCII and the characters of two bytes, U+0080 to U+07FF, every Cyrillic
+// letter among them, are most of a Russian text: those are decoded here, and
+// everything else by Qt's decoder, from its first byte up to and including
+// the next ASCII byte. No sequence goes on past an ASCII byte, and one of two
+// bytes is complete, so the decoder starts and ends each of its pieces where
+// it would stand between two characters in the whole: the text is the same.
+QChar* TextDecoder::decodeUtf8Runs(QByteArrayView bytes, QChar* out)
+{
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = in + bytes.size();
+    auto* units = reinterpret_cast<char16_t*>(out);
+    while (in != end) {
+        const uchar lead = *in;
+        if (lead < 0x80) {
+            *units++ = lead;
+            ++in;
+        } else if (lead >= 0xC2 && lead <= 0xDF && end - in > 1 && (in[1] & 0xC0) == 0x80) {
+            *units++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
+            in += 2;
+        } else {
+            const uchar* ascii = std::find_if(in, end, [](uchar c) { return c < 0x80; });
+            const uchar* const pieceEnd = ascii == end ? end : ascii + 1;
+            units = reinterpret_cast<char16_t*>(m_utf8.appendToBuffer(
+                reinterpret_cast<QChar*>(units),
+                QByteArrayView(reinterpret_cast<const char*>(in), pieceEnd - in)));
+            in = pieceEnd;
+        }
+    }
+    return reinterpret_cast<QChar*>(units);
 }
 
 void TextDecoder::decodeWindows1251(QString& text)

@@ -111,6 +111,7 @@ private:
     void decide(QString& text);
     void decodeDecided(QString& text);
     void decodeUtf8(QString& text);
+    QChar* decodeUtf8Runs(QByteArrayView bytes, QChar* out);
     void decodeWindows1251(QString& text);
     void decodeUtf16(QString& text);
     void settleLineEndings(QStringView added);

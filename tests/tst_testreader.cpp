@@ -3,6 +3,7 @@
 #include "testfiles.h"
 #include "testreader.h"
 
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -81,6 +82,7 @@ private slots:
     void decodesWindows1251AndUtf8();
     void decodesUtf16_data();
     void decodesUtf16();
+    void decodesUtf8AsQtDoes();
     void readsLineEndings_data();
     void readsLineEndings();
     void sameAtEveryBlockSize_data();
@@ -397,6 +399,79 @@ void TestReaderTest::decodesUtf16_data()
 void TestReaderTest::decodesUtf16()
 {
     compareTranscript();
+}
+
+// A random UTF-8 text, mostly Cyrillic and ASCII as a Russian test is, with
+// characters of every length and the faults a file may hold: sequences cut
+// short, stray continuation bytes, overlong forms, surrogates and bytes that
+// begin nothing. It ends in an ASCII byte unless cutAtEnd, where it may end
+// inside a character.
+static QByteArray faultyUtf8(QRandomGenerator& random, bool cutAtEnd)
+{
+    static const QByteArrayList common =
+        QByteArray("a|Z| |\n|\r\n|7|\xD0\xB0|\xD1\x8F|\xD0\x81|\xC2\xAB").split('|');
+    static const QByteArrayList rare =
+        QByteArray("\xDF\xBF|\xC2\x80|\xE2\x80\x9C|\xEF\xBF\xBD|\xF0\x9F\x98\x80|\xD0|\xE2\x80|"
+                   "\xF0\x9F\x98|\x80|\xBF|\xC0\x80|\xC1\xBF|\xE0\x80\x80|\xED\xA0\x80|"
+                   "\xF5\x80\x80\x80|\xFE|\xFF")
+            .split('|') +
+        QByteArrayList{QByteArray(1, '\0')};
+    QByteArray bytes;
+    for (int i = random.bounded(1, 60); i > 0; --i) {
+        const QByteArrayList& pieces = random.bounded(100) < 70 ? common : rare;
+        bytes += pieces[random.bounded(int(pieces.size()))];
+    }
+    if (!cutAtEnd)
+        bytes += 'x';
+    return bytes;
+}
+
+static QString unitsInHex(const QString& text)
+{
+    QStringList units;
+    for (const QChar c : text)
+        units << QString::number(c.unicode(), 16);
+    return units.join(u' ');
+}
+
+// Every text the decoder makes of UTF-8 is the one Qt's decoder makes of the
+// whole at once, faults and all, however the file is cut into blocks; where
+// faults become NULs, the file's own NULs become U+0001.
+void TestReaderTest::decodesUtf8AsQtDoes()
+{
+    QRandomGenerator random(28);
+    for (int round = 0; round < 400; ++round) {
+        const bool asNul = round % 2 == 1;
+        // A character cut by the file's end becomes a NUL too, which Qt's
+        // decoder does not make: those texts end in ASCII.
+        const QByteArray text = faultyUtf8(random, !asNul);
+        TestFolder folder("\xEF\xBB\xBF" + text); // UTF-8 by its mark
+        QStringConverter::Flags flags =
+            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+        QByteArray given = text;
+        if (asNul) {
+            flags |= QStringConverter::Flag::ConvertInvalidToNull;
+            given.replace('\0', '\1');
+        }
+        const QString expected = QStringDecoder(QStringConverter::Utf8, flags)(given);
+        for (const qsizetype blockSize :
+             {TextDecoder::DefaultBlockSize, qsizetype(5), qsizetype(1)}) {
+            TextDecoder decoder(blockSize, TextDecoder::CtrlZ::IsText,
+                                asNul ? TextDecoder::Invalid::AsNul
+                                      : TextDecoder::Invalid::AsReplacement);
+            decoder.open(folder.path());
+            QString decoded;
+            while (decoder.decodeMore(decoded)) {
+            }
+            if (decoded != expected)
+                QFAIL(qPrintable(QStringLiteral("%1 in blocks of %2, %3: %4 instead of %5")
+                                     .arg(QString::fromLatin1(text.toHex(' ')))
+                                     .arg(blockSize)
+                                     .arg(asNul ? u"faults as NUL"_qs : u"faults as U+FFFD"_qs)
+                                     .arg(unitsInHex(decoded), unitsInHex(expected))));
+            QCOMPARE(decoder.encoding(), TextDecoder::Encoding::Utf8);
+        }
+    }
 }
 
 void TestReaderTest::readsLineEndings_data()
