@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -329,8 +330,9 @@ void TextViewTest::aLongTextIsBrokenBetweenEvents_data()
 }
 
 // Set, a long text has its first lines, down to where it was asked; nothing
-// asks for the rest, and it is broken all the same, in parts between events,
-// each part told of, into the lines of the whole text broken at once.
+// asks for the rest, and it is broken all the same, in parts between which
+// other events are handled, told of at least when it ends, into the lines of
+// the whole text broken at once.
 void TextViewTest::aLongTextIsBrokenBetweenEvents()
 {
     QFETCH(bool, oneWord);
@@ -342,8 +344,13 @@ void TextViewTest::aLongTextIsBrokenBetweenEvents()
     QVERIFY(!shown.text.complete());
     QVERIFY(shown.text.lines().height() >= FirstBottom);
     QCOMPARE(shown.brokenTimes, 0);
+    int eventsWhileBroken = 0;
+    QTimer otherEvents;
+    connect(&otherEvents, &QTimer::timeout, [&] { eventsWhileBroken += !shown.text.complete(); });
+    otherEvents.start(0);
     QTRY_VERIFY_WITH_TIMEOUT(shown.text.complete(), 60'000);
-    QVERIFY2(shown.brokenTimes > 1, "broken in one event");
+    QVERIFY2(eventsWhileBroken > 1, "broken in one event");
+    QVERIFY(shown.brokenTimes >= 1);
 
     TextLines whole(LineTops::AsDrawText);
     whole.setText(text, engineFont(), Width);

@@ -12,6 +12,10 @@ namespace {
 // no break opportunity), so that input and paints wait little behind it. A
 // paint breaks no more than one such part.
 constexpr qsizetype BrokenBetweenEvents = 8'192;
+// The widget is told of the lines broken between events at most this often,
+// and when the text is broken to its end: each time it takes a new height it
+// lays out and paints again, which costs more than a part's breaking.
+constexpr qint64 ToldEveryMs = 40;
 
 } // namespace
 
@@ -28,6 +32,7 @@ void LongText::setText(const QString& text, const QFont& font, int width, int fi
     m_awaited = {};
     m_lines.setTextUnbroken(text, font, width);
     m_lines.breakUntil(firstBottom);
+    m_sinceTold.start();
     breakLater();
 }
 
@@ -70,7 +75,12 @@ void LongText::timerEvent(QTimerEvent* event)
         return;
     }
     m_lines.breakMore(BrokenBetweenEvents);
-    linesBroken();
+    if (m_lines.complete() || m_sinceTold.hasExpired(ToldEveryMs)) {
+        linesBroken();
+        m_sinceTold.start();
+    } else {
+        repaintAwaited();
+    }
 }
 
 // The lines of the view and of a view's height above and below it.

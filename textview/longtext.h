@@ -3,6 +3,7 @@
 #include "textlines.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <functional>
@@ -24,7 +25,8 @@ class LongText : public QObject {
 public:
     // seen: the part of the text its widget shows now, from the first
     // line's top (empty when it shows none). broken: called after lines
-    // were broken other than by a paint, between events. repaint: called
+    // were broken other than by a paint, between events: every few tens of
+    // milliseconds while the breaking goes on, and when it ends. repaint: called
     // between events with a part of the widget that a paint exposed before
     // its lines were broken, once they are.
     LongText(std::function<QRect()> seen, std::function<void()> broken,
@@ -68,5 +70,6 @@ private:
     TextLines m_lines{LineTops::AsDrawText};
     QBasicTimer m_breakingTimer;
     QBasicTimer m_aheadTimer;
+    QElapsedTimer m_sinceTold;
     std::function<void()> m_afterLayOut;
 };

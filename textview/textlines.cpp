@@ -13,8 +13,11 @@ namespace {
 constexpr qsizetype PartLength = 4096;
 // A long paragraph is laid out in shorter parts: for each line, Qt's layout
 // engine measures a run without a break opportunity to its end within the
-// text it is given, which in a long run costs the part's length a line.
-constexpr qsizetype ParagraphPartLength = 1024;
+// text it is given, which in a long run costs the part's length a line. Where
+// its lines break between words that cost is not met, and a longer part
+// spares the engine's work of each part.
+constexpr qsizetype UnbrokenPartLength = 512;
+constexpr qsizetype WordsPartLength = 2048;
 // A paragraph longer than this is always broken exactly.
 constexpr qsizetype PlainLength = 200;
 // Kerning and shaping may widen a text a little beyond the sum of its
@@ -158,7 +161,9 @@ void TextLines::breakPart()
     // A long paragraph is broken a part at a time; a part that ends inside
     // it may have broken its last line short, so that line is broken again
     // at the start of the next part.
-    for (qsizetype length = ParagraphPartLength; end - start > length; length *= 2) {
+    const bool betweenWords = m_insideParagraph && m_text[start - 1].isSpace();
+    for (qsizetype length = betweenWords ? WordsPartLength : UnbrokenPartLength;
+         end - start > length; length *= 2) {
         qsizetype cut = start + length;
         if (m_text[cut].isLowSurrogate())
             ++cut;
