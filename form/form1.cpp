@@ -81,14 +81,16 @@ void Form1::VoprosToScr()
         m_window.option(i).setCaption(answer->answer.text);
     }
 
-    // Stacked under the whole text, broken between events.
-    m_window.afterQuestionLaidOut([this] { stackAnswers(); });
+    // Stacked at once under the text as tall as it is known to be, and again
+    // as its breaking between events corrects that, to stand under the
+    // whole text once it is broken.
+    m_window.whileQuestionLaysOut([this] { stackAnswers(); });
 }
 
 void Form1::stackAnswers()
 {
     float aboveTop = m_window.label().top();
-    float aboveHeight = float(m_window.label().fullHeight());
+    float aboveHeight = float(m_window.label().currentHeight());
     for (int number = 1; number <= MaxAnswers; ++number) {
         OptionControl& option = m_window.option(number);
         if (!option.caption().isEmpty()) {

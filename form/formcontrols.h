@@ -19,8 +19,12 @@ public:
     virtual void setAutoSize(bool on) = 0;
     virtual float top() const = 0;
     // The height with the whole caption laid out, which a long caption may
-    // be only once it is broken to its end: what the answers stack under.
+    // be only once it is broken to its end.
     virtual int fullHeight() = 0;
+    // The height it has now, which the answers stack under: while a long
+    // caption is still broken between events, an estimate that the breaking
+    // corrects.
+    virtual int currentHeight() const = 0;
 
 protected:
     ~LabelControl() = default;
@@ -69,9 +73,11 @@ public:
     // the user presses OK.
     virtual void showInformation(const QString& title, const QString& text) = 0;
     virtual void close() = 0;
-    // Runs then once the label's caption is laid out to its end, which a
-    // long one may be only between events, the window answering meanwhile.
-    virtual void afterQuestionLaidOut(std::function<void()> then) = 0;
+    // Runs restack now, and again each time the label's height changes
+    // while its caption is broken between events, the last time once it is
+    // laid out to its end, with the whole caption's height; the window
+    // answers meanwhile.
+    virtual void whileQuestionLaysOut(std::function<void()> restack) = 0;
 
 protected:
     ~FormControls() = default;

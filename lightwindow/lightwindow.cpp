@@ -5,7 +5,7 @@ LightWindow::Label::Label(const QRect& geometry)
 {
 }
 
-int LightWindow::Label::fullHeight()
+int LightWindow::Label::currentHeight() const
 {
     if (!m_wordWrap || !m_autoSize)
         return m_geometry.height();

@@ -27,7 +27,8 @@ public:
         void setWordWrap(bool on) override { m_wordWrap = on; }
         void setAutoSize(bool on) override { m_autoSize = on; }
         float top() const override { return float(m_geometry.top()); }
-        int fullHeight() override;
+        int fullHeight() override { return currentHeight(); }
+        int currentHeight() const override;
 
         const QString& caption() const { return m_caption; }
 
@@ -98,7 +99,7 @@ public:
     void showInformation(const QString& title, const QString& text) override;
     void close() override { m_closed = true; }
     // A caption is laid out as soon as it is set.
-    void afterQuestionLaidOut(std::function<void()> then) override { then(); }
+    void whileQuestionLaysOut(std::function<void()> restack) override { restack(); }
 
     const QString& caption() const { return m_caption; }
     bool closed() const { return m_closed; }

@@ -41,6 +41,8 @@ private slots:
     void longPathInTheErrorBox();
     void longQuestionBrokenBetweenEvents_data();
     void longQuestionBrokenBetweenEvents();
+    void answersSeenWhileAQuestionIsBroken_data();
+    void answersSeenWhileAQuestionIsBroken();
     void exitWhileAQuestionIsBroken();
 };
 
@@ -79,6 +81,13 @@ QImage capture(QWidget& window)
 // event asks: the limits are generous.
 constexpr int ExposedWithin = 60'000;
 constexpr int DoneWithin = 60'000;
+
+// A test whose second question is text, with two answers.
+QByteArray longQuestionTest(const QByteArray& text)
+{
+    return "Long\r\nIntroduction\r\n.\r\nShort\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n" + text +
+           ".\r\nfirst\r\n,0\r\nsecond\r\n.1\r\n";
+}
 
 void checkSamples(const QImage& image, const QList<Sample>& samples)
 {
@@ -435,24 +444,30 @@ void RealWindowTest::longQuestionBrokenBetweenEvents_data()
 }
 
 // The click that brings a long question returns before its text is broken:
-// events are handled meanwhile, the exit button among them, and nothing is
-// shown that the answers' places would move. Then the answers stand under
-// the whole text.
+// events are handled meanwhile, the exit button among them. The answers show
+// at once, stacked under the text as tall as it is known to be, below the
+// view, the first one focused and the scroll bar shown; once the text is
+// broken they stand under the whole text and the bar reaches just below them.
 void RealWindowTest::longQuestionBrokenBetweenEvents()
 {
     QFETCH(QByteArray, text);
-    const TestFolder folder("Long\r\nIntroduction\r\n.\r\nShort\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n" +
-                            text + ".\r\nfirst\r\n,0\r\nsecond\r\n.1\r\n");
+    const TestFolder folder(longQuestionTest(text));
     const auto form = startForm(folder.folder(), Variant::A);
     QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
     FormWindow& window = form->window;
     Label& label = window.label();
-    QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
+    QScrollArea* area = window.findChild<QScrollArea*>();
+    QScrollBar* bar = area->verticalScrollBar();
     window.command(1).click();
     window.option(1).click();
     window.command(1).click();
 
     QVERIFY(!label.laidOut());
+    QVERIFY(window.option(1).isVisible() && window.option(2).isVisible());
+    QCOMPARE(window.option(1).y(), label.y() + label.height() + 7);
+    QCOMPARE(window.option(2).y(), window.option(1).geometry().bottom() + 1 + 7);
+    QVERIFY(window.option(1).mapTo(area->viewport(), QPoint()).y() >= area->viewport()->height());
+    QCOMPARE(window.focusWidget(), &window.option(1));
     // One pass of the event loop at a time, so that the check comes as soon
     // as an event was handled, however fast the text is broken.
     bool handled = false;
@@ -460,8 +475,7 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     while (!handled)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QVERIFY2(!label.laidOut(), "no event was handled while the text was broken");
-    QVERIFY(window.option(1).isHidden() && window.option(2).isHidden());
-    QVERIFY(!bar->isVisible());
+    QVERIFY(bar->isVisible());
 
     QTRY_VERIFY_WITH_TIMEOUT(label.laidOut(), 2 * DoneWithin);
     TextLines whole(LineTops::AsDrawText);
@@ -470,7 +484,8 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     QCOMPARE(window.option(1).y(), label.y() + whole.height() + 7);
     QCOMPARE(window.option(2).y(), window.option(1).geometry().bottom() + 1 + 7);
     QVERIFY(window.option(2).isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), DoneWithin);
+    QCOMPARE(area->widget()->height(), window.option(2).geometry().bottom() + 1 + 7);
+    QCOMPARE(bar->maximum(), area->widget()->height() - area->viewport()->height());
     QCOMPARE(window.focusWidget(), &window.option(1));
 
     // It opens at its top, also when the window is made active only now, as
@@ -482,12 +497,47 @@ void RealWindowTest::longQuestionBrokenBetweenEvents()
     QCOMPARE(bar->value(), 0);
     QTest::keyClick(&window.option(1), Qt::Key_Down);
     QCOMPARE(window.focusWidget(), &window.option(2));
-    QWidget* viewport = window.findChild<QScrollArea*>()->viewport();
+    QWidget* viewport = area->viewport();
     const QRect answer(window.option(2).mapTo(viewport, QPoint()), window.option(2).size());
     QVERIFY2(
         viewport->rect().contains(answer),
         qPrintable(
             QStringLiteral("answer at %1, view %2 high").arg(answer.y()).arg(viewport->height())));
+}
+
+void RealWindowTest::answersSeenWhileAQuestionIsBroken_data()
+{
+    longQuestionBrokenBetweenEvents_data();
+}
+
+// The answers, shown at once at the foot of a long question still being
+// broken, stay where they are seen as the breaking corrects the text's
+// height: a view scrolled to them stays at the end, and once the text is
+// broken they stand there under the whole text.
+void RealWindowTest::answersSeenWhileAQuestionIsBroken()
+{
+    QFETCH(QByteArray, text);
+    const TestFolder folder(longQuestionTest(text));
+    const auto form = startForm(folder.folder(), Variant::B);
+    QVERIFY(QTest::qWaitForWindowExposed(&form->window, ExposedWithin));
+    FormWindow& window = form->window;
+    QScrollArea* area = window.findChild<QScrollArea*>();
+    QScrollBar* bar = area->verticalScrollBar();
+    window.command(1).click();
+    window.option(1).click();
+    window.command(1).click();
+    QVERIFY(!window.label().laidOut());
+    bar->setValue(bar->maximum());
+    const auto answerInView = [&] {
+        return QRect(window.option(2).mapTo(area->viewport(), QPoint()), window.option(2).size());
+    };
+    const QRect seen = answerInView();
+    QVERIFY(area->viewport()->rect().contains(seen));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window.label().laidOut(), 2 * DoneWithin);
+    QCOMPARE(window.option(1).y(), window.label().y() + window.label().height() + 7);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(answerInView(), seen);
 }
 
 void RealWindowTest::exitWhileAQuestionIsBroken()

@@ -174,18 +174,9 @@ void FormWindow::focusOnNews(QWidget& control)
     control.setFocus(Qt::OtherFocusReason);
 }
 
-void FormWindow::afterQuestionLaidOut(std::function<void()> then)
+void FormWindow::whileQuestionLaysOut(std::function<void()> restack)
 {
-    if (m_label->laidOut()) {
-        then();
-        return;
-    }
-    m_scrolling->area().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_label->afterLayOut([this, then = std::move(then)] {
-        m_scrolling->area().setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        then();
-        focusAfterMainButton();
-    });
+    m_label->followHeight(std::move(restack));
 }
 
 void FormWindow::centerOnScreen()

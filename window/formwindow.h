@@ -28,11 +28,11 @@ public:
     OptionButton& option(int number) override { return *m_options.at(number - 1); }
     void showInformation(const QString& title, const QString& text) override;
     void close() override { QWidget::close(); }
-    // Runs then, which shows the question's answers, once the label's text
-    // is broken to its end, and then places the focus anew; the event loop
-    // runs meanwhile, with nothing shown that the answers' places would
-    // move: the label's first lines, no scroll bar.
-    void afterQuestionLaidOut(std::function<void()> then) override;
+    // Runs restack, which shows the question's answers, now and each time
+    // the label takes a new height until its text is broken to its end. The
+    // answers of a text that the view does not hold stand below the view, so
+    // that their moves are not seen, and the scroll bar follows the height.
+    void whileQuestionLaysOut(std::function<void()> restack) override;
 
     void centerOnScreen();
 

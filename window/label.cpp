@@ -40,6 +40,7 @@ Label::Label(QWidget* parent)
 void Label::setCaption(const QString& caption)
 {
     m_text.dropAfterLayOut();
+    m_restack = nullptr;
     setText(withLineFeeds(caption));
     layOut();
     if (m_autoSize)
@@ -59,16 +60,22 @@ void Label::layOut()
     m_text.setText(text(), font(), contentsRect().width(), window()->height());
 }
 
-void Label::afterLayOut(std::function<void()> then)
+void Label::followHeight(std::function<void()> restack)
 {
-    m_text.afterLayOut(std::move(then));
+    restack();
+    if (laidOut())
+        return;
+    m_restack = std::move(restack);
+    m_text.afterLayOut([this] { m_restack = nullptr; });
 }
 
-// After lines were broken: the height they give.
+// After lines were broken: the height they give, and what stands under it.
 void Label::linesBroken()
 {
     if (m_autoSize)
         fitHeight();
+    if (m_restack)
+        m_restack();
 }
 
 QRect Label::seenOfText() const

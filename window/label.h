@@ -23,13 +23,15 @@ public:
     void setWordWrap(bool on) override { QLabel::setWordWrap(on); }
     void setAutoSize(bool on) override;
     float top() const override { return float(y()); }
-    // The height that the answers are stacked under: always the whole
-    // text's, so a text still being broken is broken to its end first.
+    // The whole text's height, so a text still being broken is broken to
+    // its end first.
     int fullHeight() override;
+    int currentHeight() const override { return QLabel::height(); }
     bool laidOut() const { return m_text.complete(); }
-    // Runs then once the text is broken to its end: at once when it is, or
-    // between events when its breaking ends. A new caption drops it.
-    void afterLayOut(std::function<void()> then);
+    // Runs restack now, and after each new height the label takes as its
+    // text is broken between events, until it is broken to its end. A new
+    // caption drops it.
+    void followHeight(std::function<void()> restack);
 
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -48,4 +50,5 @@ private:
 
     bool m_autoSize = false;
     LongText m_text;
+    std::function<void()> m_restack;
 };
