@@ -239,8 +239,10 @@ bool TextLines::plainlyFits(qsizetype start, qsizetype end)
     if (end - start > PlainLength)
         return false;
     const QFontMetricsF metrics(m_font);
+    // The advances it may sum, less than the width by what shaping could add.
+    const qreal room = (m_width - PlainMargin) / PlainSlack;
     qreal sum = 0;
-    for (qsizetype i = start; i < end; ++i) {
+    for (qsizetype i = start; i < end && sum <= room; ++i) {
         const QChar c = drawnAsSpace(m_text[i]) ? QChar(u' ') : m_text[i];
         if (c.unicode() >= MeasuredBelow)
             return false;
@@ -254,7 +256,7 @@ bool TextLines::plainlyFits(qsizetype start, qsizetype end)
             return false;
         sum += advance;
     }
-    return sum * PlainSlack + PlainMargin <= m_width;
+    return sum <= room;
 }
 
 // The text as the layout engine is to see it: line breaks as line
