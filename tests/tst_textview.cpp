@@ -215,6 +215,20 @@ void TextViewTest::brokenInPartsAsAWhole_data()
     QTest::newRow("one paragraph of many words")
         << u"слово и ещё одно "_qs.repeated(3'000) << 5'000;
     QTest::newRow("one long word") << u"x"_qs.repeated(30'000) << 1'000;
+    QTest::newRow("one long word of Latin letters and digits, kerned")
+        << u"AVAWTyToLTxyz0123456789"_qs.repeated(3'000) << 20'000;
+    QTest::newRow("one long Cyrillic word") << u"щЩжЁёАя"_qs.repeated(6'000) << 20'000;
+    QTest::newRow("one paragraph of many Latin words")
+        << u"Words1 and2 more3 "_qs.repeated(3'000) << 20'000;
+    QTest::newRow("one long word of Latin and Cyrillic letters, long runs of each")
+        << (u"x"_qs.repeated(1'000) + u"ж"_qs.repeated(1'000)).repeated(20) << 20'000;
+    QTest::newRow("long words, then a word of the other alphabet, and words")
+        << u"x"_qs.repeated(40'000) + u" "_qs + u"я"_qs.repeated(20'000) +
+               u"Q слово и ещё "_qs.repeated(500)
+        << 7'000;
+    QTest::newRow("long words ending paragraphs")
+        << (u"y"_qs.repeated(20'000) + u"\n"_qs + u"Ж"_qs.repeated(17'000) + u"\n"_qs).repeated(2)
+        << 30'000;
     QTest::newRow("one long word outside the basic plane, after one inside it")
         << u"a"_qs + u"\U0001D400"_qs.repeated(1'500) << 500;
 }

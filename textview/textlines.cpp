@@ -18,6 +18,11 @@ constexpr qsizetype PartLength = 4096;
 // spares the engine's work of each part.
 constexpr qsizetype UnbrokenPartLength = 512;
 constexpr qsizetype WordsPartLength = 2048;
+// A run of letters of one alphabet or of Latin letters and digits, between
+// which the engine finds no break opportunity, is laid out in a part of up to
+// this many characters broken anywhere: its lines are those the whole text
+// has, and the engine's cost per line does not grow with the part.
+constexpr qsizetype UnbreakablePartLength = 16'384;
 // A paragraph longer than this is always broken exactly.
 constexpr qsizetype PlainLength = 200;
 // Kerning and shaping may widen a text a little beyond the sum of its
@@ -30,6 +35,16 @@ constexpr float Unknown = 0;
 constexpr float NotPlain = -1;
 // The natural width of a line taken without the layout engine.
 constexpr float Unmeasured = -1;
+
+bool latinOrDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool cyrillicLetter(char16_t c)
+{
+    return (c >= u'А' && c <= u'я') || c == u'Ё' || c == u'ё';
+}
 
 // The character that QPainter::drawText shows as a space.
 bool drawnAsSpace(QChar c)
@@ -161,6 +176,10 @@ void TextLines::breakPart()
     // A long paragraph is broken a part at a time; a part that ends inside
     // it may have broken its last line short, so that line is broken again
     // at the start of the next part.
+    const qsizetype runEnd = unbreakableRunEnd(start, std::min(end, start + UnbreakablePartLength));
+    if (runEnd - start > UnbrokenPartLength &&
+        breakExactly(start, runEnd, runEnd == end, QTextOption::WrapAnywhere))
+        return;
     const bool betweenWords = m_insideParagraph && m_text[start - 1].isSpace();
     for (qsizetype length = betweenWords ? WordsPartLength : UnbrokenPartLength;
          end - start > length; length *= 2) {
@@ -182,11 +201,11 @@ void TextLines::breakPart()
 // Breaks the text from start to end with the layout engine and keeps its
 // lines, all of them when end ends a paragraph, else all but the last; false
 // when it kept none.
-bool TextLines::breakExactly(qsizetype start, qsizetype end, bool endsParagraph)
+bool TextLines::breakExactly(qsizetype start, qsizetype end, bool endsParagraph,
+                             QTextOption::WrapMode wrap)
 {
     auto layout = std::make_unique<QTextLayout>(shownPart(start, end - start), m_font);
-    layout->setTextOption(
-        lineOption(m_tabStop, m_direction, QTextOption::WrapAtWordBoundaryOrAnywhere));
+    layout->setTextOption(lineOption(m_tabStop, m_direction, wrap));
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
         line.setLineWidth(m_width);
@@ -229,6 +248,24 @@ qreal TextLines::widestLine()
         widest = std::max(widest, qreal(line.naturalWidth));
     }
     return widest;
+}
+
+// Where the run from start of characters between which no line may break
+// ends, before end at most: Latin letters and digits, or Cyrillic letters.
+qsizetype TextLines::unbreakableRunEnd(qsizetype start, qsizetype end) const
+{
+    const auto runOf = [&](bool (*within)(char16_t)) {
+        qsizetype at = start;
+        while (at < end && within(m_text[at].unicode()))
+            ++at;
+        return at;
+    };
+    if (start >= end)
+        return start;
+    const char16_t first = m_text[start].unicode();
+    if (latinOrDigit(first))
+        return runOf(latinOrDigit);
+    return cyrillicLetter(first) ? runOf(cyrillicLetter) : start;
 }
 
 // True when the paragraph from start to end is surely one line in the font

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QTextOption>
 
 #include <array>
 #include <cmath>
@@ -91,7 +92,9 @@ private:
     void breakPart();
     void addLine(qsizetype start, int length, qreal lineHeight, qreal naturalWidth);
     bool plainlyFits(qsizetype start, qsizetype end);
-    bool breakExactly(qsizetype start, qsizetype end, bool endsParagraph);
+    bool breakExactly(qsizetype start, qsizetype end, bool endsParagraph,
+                      QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qsizetype unbreakableRunEnd(qsizetype start, qsizetype end) const;
     qsizetype paragraphEnd(qsizetype from) const;
     QString shownPart(qsizetype start, qsizetype length) const;
     const QList<QGlyphRun>& lineGlyphs(qsizetype index) const;
