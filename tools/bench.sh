@@ -121,13 +121,15 @@ stall_of() { grep "^$1 " "$work/stall" | cut -d' ' -f"$2" | median; }
 short_stall=$(stall_of short 2) short_kib=$(stall_of short 4)
 for kind in lines line; do
     case $kind in
-    lines) what="100,000 lines" characters=$((100000 * 30)) ;;
-    line) what="a 10 MB line" characters=10485760 ;;
+    lines) what="100,000 lines" characters=$((100000 * 30)) laid_out_goal=300 ;;
+    line) what="a 10 MB line" characters=10485760 laid_out_goal=1000 ;;
     esac
     stall=$(stall_of "$kind" 2)
     printf '%-34s %10s ms   (goal <= 100 ms) %s   2-line question %s ms\n' "stall bringing $what, median" \
         "$stall" "$(awk -v s="$stall" 'BEGIN { print (s <= 100 ? "holds" : "missed") }')" "$short_stall"
-    printf '  laid out %s ms after the click\n' "$(stall_of "$kind" 3)"
+    laid_out=$(stall_of "$kind" 3)
+    printf '  laid out %s ms after the click   (goal <= %s ms) %s\n' "$laid_out" "$laid_out_goal" \
+        "$(awk -v l="$laid_out" -v g="$laid_out_goal" 'BEGIN { print (l <= g ? "holds" : "missed") }')"
     figure "  peak memory beyond 2-line / UTF-16" "$(( $(stall_of "$kind" 4) - short_kib ))" KiB "text" \
         "$(( characters * 2 / 1024 ))" 3.00
 done
