@@ -50,9 +50,10 @@ QString asFinding(QString explanation)
     return explanation;
 }
 
-// A text as it looks: each Latin letter that looks like a Cyrillic one
-// taken for that one.
-QString lookOf(const QString& text)
+// Whether two texts look the same: they differ at most in Latin letters
+// that look like the Cyrillic ones in the other, which is compared in place
+// without a copy of either.
+bool looksSame(QStringView a, QStringView b)
 {
     // Indexed by a Latin letter's code; 0 where none looks like it.
     static constexpr auto LookAlikes = [] {
@@ -63,12 +64,12 @@ QString lookOf(const QString& text)
             lookAlikes[Latin[i]] = Cyrillic[i];
         return lookAlikes;
     }();
-    QString look = text;
-    for (QChar& c : look) {
-        if (c.unicode() < LookAlikes.size() && LookAlikes[c.unicode()] != 0)
-            c = LookAlikes[c.unicode()];
-    }
-    return look;
+    const auto look = [](QChar c) {
+        return c.unicode() < LookAlikes.size() && LookAlikes[c.unicode()] != 0
+                   ? LookAlikes[c.unicode()]
+                   : c.unicode();
+    };
+    return std::ranges::equal(a, b, {}, look, look);
 }
 
 QString droppedText(const DroppedText& dropped)
@@ -112,11 +113,16 @@ private:
     void checkQuestion(const QuestionText& question, QuestionReader& questions);
     void notePart(const Part& part);
     void warn(int line, const QString& text);
-    void warnOfAnswerEnding(int line, const QString& textName, const QString& ends);
-    void warnOfMisplacedMarker(const QString& blockName);
-    void warnOfLongScore(const Location& ending);
+    // The names of blocks the warnings take are made by a call, only for a
+    // warning: not for each of the many questions and answers of a test.
+    template <typename Name>
+    void warnOfAnswerEnding(int line, const Name& textName, const QString& ends);
+    template <typename Name>
+    void warnOfMisplacedMarker(const Name& blockName);
+    void warnOfLongScore(int lineNumber, QStringView line);
+    template <typename Name>
     void warnOfSameAnswer(const QString& text, const QList<QString>& before, int line,
-                          const QString& answerName);
+                          const Name& answerName);
     void error(const TestError& error);
 
     QString m_path;
@@ -228,9 +234,9 @@ void Checker::read()
     notePart({1, Part::Kind::Title});
     m_reader.readIntro();
     notePart({m_reader.lineNumber(), Part::Kind::Intro});
-    warnOfAnswerEnding(m_reader.answerEndingInText(), QStringLiteral("вступления"),
-                       QStringLiteral("вступление"));
-    warnOfMisplacedMarker(QStringLiteral("вступления"));
+    const auto introName = [] { return QStringLiteral("вступления"); };
+    warnOfAnswerEnding(m_reader.answerEndingInText(), introName, QStringLiteral("вступление"));
+    warnOfMisplacedMarker(introName);
     QuestionReader questions(m_reader);
     while (const std::optional<QuestionText> question = questions.nextQuestion())
         checkQuestion(*question, questions);
@@ -260,12 +266,15 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
             m_tooManyQuestions = true;
         }
     }
-    const QString questionName = QStringLiteral("вопроса ") + QString::number(number);
+    const auto questionName = [number] {
+        return QStringLiteral("вопроса ") + QString::number(number);
+    };
+    const auto textName = [&] { return QStringLiteral("текста ") + questionName(); };
     notePart({question.endingLine, Part::Kind::QuestionText, number});
-    warnOfAnswerEnding(question.answerEndingInText, QStringLiteral("текста ") + questionName,
+    warnOfAnswerEnding(question.answerEndingInText, textName,
                        number == 1 ? QStringLiteral("текст вопроса (или вступление)")
                                    : QStringLiteral("текст вопроса"));
-    warnOfMisplacedMarker(QStringLiteral("текста ") + questionName);
+    warnOfMisplacedMarker(textName);
 
     int answers = 0;
     int bestScore = 0;
@@ -276,10 +285,10 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
     while (const std::optional<QuestionAnswer> read = questions.nextAnswer()) {
         const Answer& answer = read->answer;
         answers = read->number;
-        const Location ending = read->ending();
-        notePart({ending.lineNumber, Part::Kind::Answer, number, answers});
-        warnOfMisplacedMarker(QStringLiteral("ответа ") + QString::number(answers) + u' ' +
-                              questionName);
+        const int ending = read->endingLine;
+        const auto answerName = [&] { return QString::number(answers) + u' ' + questionName(); };
+        notePart({ending, Part::Kind::Answer, number, answers});
+        warnOfMisplacedMarker([&] { return QStringLiteral("ответа ") + answerName(); });
         std::optional<qint16> score;
         try {
             score = takeAnswer(*read);
@@ -293,11 +302,10 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
             badScore = true;
         }
         anyScores = anyScores || score.value_or(0) > 0;
-        const QString answerName = QString::number(answers) + u' ' + questionName;
-        warnOfLongScore(ending);
+        warnOfLongScore(ending, read->endingText);
         if (answer.text.isEmpty()) {
-            warn(ending.lineNumber,
-                 QStringLiteral("у ответа ") + answerName +
+            warn(ending,
+                 QStringLiteral("у ответа ") + answerName() +
                      QStringLiteral(" нет текста: его не покажут, выбрать его нельзя") +
                      (score.value_or(0) > 0 ? QStringLiteral(", и его балл никто не получит.")
                                             : QStringLiteral(".")));
@@ -307,53 +315,52 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
         anyShown = true;
         bestScore = std::max(bestScore, int(score.value_or(0)));
         if (isBlankText(answer.text))
-            warn(ending.lineNumber, QStringLiteral("у ответа ") + answerName +
-                                        QStringLiteral(" текст — одни пробелы: ученик увидит "
-                                                       "вариант ответа без текста."));
-        warnOfSameAnswer(answer.text, shownTexts, ending.lineNumber, answerName);
+            warn(ending, QStringLiteral("у ответа ") + answerName() +
+                             QStringLiteral(" текст — одни пробелы: ученик увидит "
+                                            "вариант ответа без текста."));
+        warnOfSameAnswer(answer.text, shownTexts, ending, answerName);
         shownTexts << answer.text;
     }
 
     if (!anyShown)
-        warn(start, QStringLiteral("у ") + questionName +
+        warn(start, QStringLiteral("у ") + questionName() +
                         QStringLiteral(" нет ни одного ответа с текстом: ученик не сможет "
                                        "ответить и продолжить тест."));
     else if (!anyScores && !badScore)
         warn(start,
-             QStringLiteral("все ответы ") + questionName + QStringLiteral(" стоят 0 баллов."));
+             QStringLiteral("все ответы ") + questionName() + QStringLiteral(" стоят 0 баллов."));
     m_summary.addQuestion(answers);
     m_summary.bestTotal += bestScore;
 }
 
 // A score of two digits or more gives its first digit only.
-void Checker::warnOfLongScore(const Location& ending)
+void Checker::warnOfLongScore(int lineNumber, QStringView line)
 {
-    const QString& line = *ending.line;
     qsizetype end = 1;
     while (end < line.size() && end < 9 && isScoreDigit(line[end]))
         ++end;
     if (end < 3)
         return;
-    warn(ending.lineNumber, QStringLiteral("балл — одна цифра: «") + line.first(end) +
-                                QStringLiteral("» даст ") +
-                                counted(line[1].digitValue(), u"балл", u"балла", u"баллов") +
-                                QStringLiteral(", остальные цифры программа не читает."));
+    warn(lineNumber, QStringLiteral("балл — одна цифра: «") + line.first(end).toString() +
+                         QStringLiteral("» даст ") +
+                         counted(line[1].digitValue(), u"балл", u"балла", u"баллов") +
+                         QStringLiteral(", остальные цифры программа не читает."));
 }
 
 // An answer the same as one before it, or one that looks the same: it
 // differs only in Latin letters that look like Cyrillic ones.
+template <typename Name>
 void Checker::warnOfSameAnswer(const QString& text, const QList<QString>& before, int line,
-                               const QString& answerName)
+                               const Name& answerName)
 {
     if (const qsizetype same = before.indexOf(text); same >= 0) {
-        warn(line, QStringLiteral("ответ ") + answerName + QStringLiteral(" совпадает с ответом ") +
-                       QString::number(same + 1) + u'.');
+        warn(line, QStringLiteral("ответ ") + answerName() +
+                       QStringLiteral(" совпадает с ответом ") + QString::number(same + 1) + u'.');
         return;
     }
-    const QString looks = lookOf(text);
     for (qsizetype i = 0; i < before.size(); ++i) {
-        if (!before[i].isEmpty() && lookOf(before[i]) == looks) {
-            warn(line, QStringLiteral("ответ ") + answerName +
+        if (!before[i].isEmpty() && looksSame(before[i], text)) {
+            warn(line, QStringLiteral("ответ ") + answerName() +
                            QStringLiteral(" на вид совпадает с ответом ") + QString::number(i + 1) +
                            QStringLiteral(": они различаются только похожими латинскими и "
                                           "русскими буквами (как «K» и «К»), и экранный диктор "
@@ -397,24 +404,26 @@ void Checker::warn(int line, const QString& text)
 // A text that holds a line like an answer's ending has most likely taken in
 // answers: the dot line that should end it (what ends) is missing above
 // that line.
-void Checker::warnOfAnswerEnding(int line, const QString& textName, const QString& ends)
+template <typename Name>
+void Checker::warnOfAnswerEnding(int line, const Name& textName, const QString& ends)
 {
     if (line > 0)
         warn(line, QStringLiteral("строка похожа на конец ответа («,» и цифра), но стоит внутри ") +
-                       textName +
+                       textName() +
                        QStringLiteral(": похоже, выше пропущена строка с точкой, которой "
                                       "кончается ") +
                        ends + u'.');
 }
 
 // A marker after blanks makes its line a text line of the block read last.
-void Checker::warnOfMisplacedMarker(const QString& blockName)
+template <typename Name>
+void Checker::warnOfMisplacedMarker(const Name& blockName)
 {
     const SlipLine& line = m_reader.misplacedMarker();
     if (line)
         warn(line.number, QStringLiteral("строка начинается с пробела или табуляции, а за ними — "
                                          "знак конца блока: программа читает её как часть ") +
-                              blockName +
+                              blockName() +
                               QStringLiteral(". Знак «.» или «,» должен стоять в строке "
                                              "первым: удалите пробелы перед ним."));
 }
