@@ -132,6 +132,8 @@ private:
     bool m_tooManyQuestions = false;
     void nameLoss(const PendingLoss& loss, const QString& part);
 
+    QList<QString> m_shownTexts; // of the answers a program stores, in the question checked
+
     QList<PendingLoss> m_losses; // by line
     qsizetype m_nextLoss = 0;    // the first whose part is still to come
     QList<Warning> m_lostCharacters;
@@ -280,10 +282,11 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
     int bestScore = 0;
     bool anyShown = false;
     bool anyScores = false;
-    bool badScore = false;     // then its zeros say nothing
-    QList<QString> shownTexts; // of the answers a program stores
-    while (const std::optional<QuestionAnswer> read = questions.nextAnswer()) {
-        const Answer& answer = read->answer;
+    bool badScore = false; // then its zeros say nothing
+    QList<QString>& shownTexts = m_shownTexts;
+    shownTexts.clear();
+    while (std::optional<QuestionAnswer> read = questions.nextAnswer()) {
+        Answer& answer = read->answer;
         answers = read->number;
         const int ending = read->endingLine;
         const auto answerName = [&] { return QString::number(answers) + u' ' + questionName(); };
@@ -319,7 +322,7 @@ void Checker::checkQuestion(const QuestionText& question, QuestionReader& questi
                              QStringLiteral(" текст — одни пробелы: ученик увидит "
                                             "вариант ответа без текста."));
         warnOfSameAnswer(answer.text, shownTexts, ending, answerName);
-        shownTexts << answer.text;
+        shownTexts << std::move(answer.text);
     }
 
     if (!anyShown)

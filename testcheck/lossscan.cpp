@@ -2,6 +2,7 @@
 
 #include "characters.h"
 #include "linesource.h"
+#include "unitclass.h"
 
 #include <algorithm>
 #include <array>
@@ -101,54 +102,41 @@ std::optional<Candidate> lostCharacterIn(QStringView text)
     return std::nullopt;
 }
 
-// The first word, a run of letters, that mixes Latin and Cyrillic ones.
-std::optional<QString> mixedWordIn(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size();) {
-        if (!text[i].isLetter()) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        bool latin = false;
-        bool cyrillic = false;
-        for (; end < text.size() && text[end].isLetter(); ++end) {
-            latin = latin || text[end].script() == QChar::Script_Latin;
-            cyrillic = cyrillic || text[end].script() == QChar::Script_Cyrillic;
-        }
-        if (latin && cyrillic)
-            return text.sliced(i, std::min(end - i, 2 * WordReach)).toString();
-        i = end;
-    }
-    return std::nullopt;
-}
-
 // How Russian the letters of a Windows-1251 file read, and how Russian
 // they would read in KOI8-R, counted as their most common small letters:
 // KOI8-R has its small letters where Windows-1251 has its capitals.
 class Koi8rTest {
 public:
+    // Counts each letter, the commonness of each taken at the end.
     void add(QStringView text)
+    {
+        for (const QChar c : text)
+            ++m_counts[std::min<unsigned>(c.unicode() - 0x410u, Letters)];
+    }
+    bool looksKoi8r() const
     {
         static constexpr QStringView Koi8rLetters =
             u"юабцдефгхийклмнопярстужвьызшэщчъЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧЪ";
-        for (const QChar c : text) {
-            if (c < u'\u0410' || c > u'\u044F')
-                continue;
-            ++m_letters;
-            m_asWindows1251 += isCommon(c);
-            m_asKoi8r += isCommon(Koi8rLetters[c.unicode() - 0x410]);
+        long long letters = 0;
+        long long asWindows1251 = 0;
+        long long asKoi8r = 0;
+        for (unsigned letter = 0; letter < Letters; ++letter) {
+            letters += m_counts[letter];
+            asWindows1251 += isCommon(QChar(char16_t(0x410 + letter))) ? m_counts[letter] : 0;
+            asKoi8r += isCommon(Koi8rLetters[letter]) ? m_counts[letter] : 0;
         }
+        return letters >= 8 && asKoi8r > 2 * asWindows1251;
     }
-    bool looksKoi8r() const { return m_letters >= 8 && m_asKoi8r > 2 * m_asWindows1251; }
 
 private:
+    static constexpr unsigned Letters = 0x40; // U+0410 to U+044F
+
     // Whether c, a letter of U+0410 to U+044F, is one of the ten commonest
     // small letters of Russian text: о е а и н т с р в л.
     static bool isCommon(QChar c)
     {
         static constexpr auto Common = [] {
-            std::array<bool, 0x40> common{};
+            std::array<bool, Letters> common{};
             for (const char16_t letter : std::u16string_view(u"оеаинтсрвл"))
                 common[letter - 0x410] = true;
             return common;
@@ -156,9 +144,7 @@ private:
         return Common[c.unicode() - 0x410];
     }
 
-    long long m_letters = 0;
-    long long m_asWindows1251 = 0;
-    long long m_asKoi8r = 0;
+    std::array<long long, Letters + 1> m_counts{}; // the last: any other character
 };
 
 // Whether a line ends the block of the text line before it: a dot line
@@ -169,6 +155,27 @@ bool endsBlock(QStringView line)
 }
 
 } // namespace
+
+std::optional<QString> mixedWordIn(QStringView text)
+{
+    constexpr quint8 Both = UnitClass::Latin | UnitClass::Cyrillic;
+    const UnitClasses& classes = unitClasses();
+    const auto isLetter = [&](QChar c) { return classes[c.unicode()] & UnitClass::Letter; };
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        quint8 word = 0;
+        for (; end < text.size() && isLetter(text[end]); ++end)
+            word |= classes[text[end].unicode()];
+        if ((word & Both) == Both)
+            return text.sliced(i, std::min(end - i, 2 * WordReach)).toString();
+        i = end;
+    }
+    return std::nullopt;
+}
 
 Losses findLosses(const QString& path, qsizetype kept)
 {
@@ -181,6 +188,7 @@ Losses findLosses(const QString& path, qsizetype kept)
     // blank tells whether the block ends there.
     std::optional<LostCharacter> atLineEnd;
     Koi8rTest koi8r;
+    const UnitClasses& classes = unitClasses();
     const auto keep = [&](LostCharacter lost) {
         if (losses.questionMarkCount++ < kept)
             losses.questionMarks << std::move(lost);
@@ -197,23 +205,32 @@ Losses findLosses(const QString& path, qsizetype kept)
             ++losses.dropped->linesAfter;
             continue;
         }
-        const qsizetype ctrlZ = line.indexOf(QChar(char16_t(CtrlZByte)));
+        const quint8 inLine = classesIn(classes, line);
+        const qsizetype ctrlZ =
+            inLine & UnitClass::CtrlZ
+                ? std::ranges::find(line, QChar(char16_t(CtrlZByte))) - line.begin()
+                : -1;
         const QStringView read = ctrlZ < 0 ? line : line.first(ctrlZ);
+        const quint8 inRead = ctrlZ < 0 ? inLine : classesIn(classes, read);
         // Only Windows-1251 shows an unassigned byte as U+FFFD.
         const bool eightBit = lines.encoding() == TextDecoder::Encoding::Windows1251;
-        const bool replacement = read.contains(QChar::ReplacementCharacter);
-        if ((eightBit ? replacement : read.contains(QChar(u'\0'))) &&
+        const bool replacement = inRead & UnitClass::Replacement;
+        if ((eightBit ? replacement : (inRead & UnitClass::Nul) != 0) &&
             losses.unassignedCount++ < kept)
             losses.unassignedLines << lines.lineNumber();
         if (!eightBit && replacement && losses.replacementCount++ < kept)
             losses.replacementLines << lines.lineNumber();
         if (eightBit)
             koi8r.add(read);
-        if (std::optional<QString> word = mixedWordIn(read)) {
-            if (losses.mixedWordCount++ < kept)
+        constexpr quint8 BothScripts = UnitClass::Latin | UnitClass::Cyrillic;
+        if ((inRead & BothScripts) == BothScripts) {
+            if (std::optional<QString> word = mixedWordIn(read);
+                word && losses.mixedWordCount++ < kept)
                 losses.mixedWords << LostCharacter{lines.lineNumber(), std::move(*word)};
         }
-        if (std::optional<Candidate> found = lostCharacterIn(read)) {
+        std::optional<Candidate> found =
+            inRead & UnitClass::QuestionMark ? lostCharacterIn(read) : std::nullopt;
+        if (found) {
             LostCharacter lost{lines.lineNumber(), std::move(found->word)};
             // The title is a block of one line; a Ctrl-Z ends the last.
             if (!found->atLineEnd)

@@ -45,3 +45,7 @@ struct Losses {
 // rest. It holds one line at a time and does not check structure. Throws
 // what opening or reading the file throws.
 Losses findLosses(const QString& path, qsizetype kept);
+
+// The first word, a run of letters, that mixes Latin and Cyrillic ones; its
+// first 48 characters at most.
+std::optional<QString> mixedWordIn(QStringView text);

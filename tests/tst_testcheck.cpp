@@ -1,8 +1,10 @@
 #include "checker.h"
 #include "formfixture.h"
+#include "lossscan.h"
 #include "output.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <unistd.h>
@@ -36,6 +38,30 @@ static bool inOrder(const QString& text, const QStringList& parts)
         from += part.size();
     }
     return true;
+}
+
+// The first word that mixes Latin and Cyrillic letters, found by asking
+// QChar of each unit in turn: what the checker's one table of units must
+// find on every text.
+static std::optional<QString> mixedWordAsQCharTells(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool latin = false;
+        bool cyrillic = false;
+        for (; end < text.size() && text[end].isLetter(); ++end) {
+            latin = latin || text[end].script() == QChar::Script_Latin;
+            cyrillic = cyrillic || text[end].script() == QChar::Script_Cyrillic;
+        }
+        if (latin && cyrillic)
+            return text.sliced(i, std::min<qsizetype>(end - i, 48)).toString();
+        i = end;
+    }
+    return std::nullopt;
 }
 
 struct Run {
@@ -94,6 +120,8 @@ private slots:
     void unreadableFileNamed();
     void findingsAtTheirEdges_data();
     void findingsAtTheirEdges();
+    void mixedWordsEveryUnit();
+    void mixedWordsOfEveryKind();
 };
 
 void TestCheckTest::reports_data()
@@ -1018,6 +1046,57 @@ void TestCheckTest::findingsAtTheirEdges()
     const PrintedReport printed = printReport(check(bytes), OutputMode::Full);
     const QString report = printed.out() + printed.err();
     QVERIFY2(report.count(finding) == times, qPrintable(report));
+}
+
+// Every UTF-16 unit, between and beside letters of both alphabets, makes or
+// breaks a mixed word as QChar says of it alone: a surrogate, a combining
+// mark, a control character or a space breaks a word.
+void TestCheckTest::mixedWordsEveryUnit()
+{
+    const QStringList around{u"a%1я"_qs, u"Я%1C"_qs, u"%1я"_qs, u"%1x"_qs, u"%1"_qs};
+    int mixed = 0;
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const QString alone{QChar(char16_t(unit))};
+        for (const QString& pattern : around) {
+            const QString text = pattern.arg(alone);
+            const std::optional<QString> expected = mixedWordAsQCharTells(text);
+            QCOMPARE(mixedWordIn(text), expected);
+            mixed += expected.has_value();
+        }
+    }
+    QVERIFY(mixed > 0x10000); // each letter of any script joins the two around it
+}
+
+// Texts of look-alike letters of both alphabets, letters of other scripts
+// and of none, combining marks, surrogate pairs and lone surrogates,
+// control characters, digits, "?" and spaces of every kind, NBSP among
+// them: the first mixed word is the one QChar's own calls find.
+void TestCheckTest::mixedWordsOfEveryKind()
+{
+    const QStringList pieces{
+        u"ABCEHKMOPTXYaceopxy"_qs,            // Latin, each with a Cyrillic look-alike
+        u"АВСЕНКМОРТХУасеорху"_qs,            // Cyrillic, each with a Latin look-alike
+        u"ЖжЯяЁёЇїҐґЀѠ\u04FF\u1C80\uA640"_qs, // Cyrillic beyond Russian
+        u"zqßéªＡ\u1E9E"_qs,                  // Latin beyond ASCII, fullwidth among them
+        u"ΩαʼʹºΣ中ー"_qs,                     // letters of other scripts, or of none
+        u"\u0301\u0300\u0483\u20DD"_qs,       // combining marks
+        u"\U0001D400\U0001F600"_qs,           // surrogate pairs
+        QString(QChar(char16_t(0xD835))) + QChar(char16_t(0xDC00)), // lone surrogates
+        u"0123456789\u2160\u0660"_qs,                               // digits and numbers
+        u" \t\u00A0\u2009\u3000\u200B"_qs,                          // spaces, NBSP among them
+        u"?.,-'\"«»"_qs,
+        QString(QChar(u'\0')) + QChar(char16_t(0x1A)) + QChar(char16_t(0x01)) + QChar(u'\uFFFD'),
+    };
+    QString all;
+    for (const QString& piece : pieces)
+        all += piece;
+    QRandomGenerator random(28);
+    for (int i = 0; i < 20'000; ++i) {
+        QString text;
+        for (int length = random.bounded(24); length > 0; --length)
+            text += all[random.bounded(int(all.size()))];
+        QCOMPARE(mixedWordIn(text), mixedWordAsQCharTells(text));
+    }
 }
 
 QTEST_MAIN(TestCheckTest)
