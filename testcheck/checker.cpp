@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -108,7 +111,14 @@ public:
     CheckReport run();
 
 private:
-    void findSilentLosses();
+    // The losses are found on a thread of their own while the structure is
+    // read, and named as the parts that hold them go by: a part waits for
+    // the losses of its lines.
+    void scanLosses();
+    void publishLosses(const Losses& soFar, int finalThrough, bool done);
+    void takeLossesThrough(int line);
+    void finishLosses();
+    void useLosses(const Losses& losses);
     void read();
     void checkQuestion(const QuestionText& question, QuestionReader& questions);
     void notePart(const Part& part);
@@ -136,14 +146,23 @@ private:
 
     QList<PendingLoss> m_losses; // by line
     qsizetype m_nextLoss = 0;    // the first whose part is still to come
+    int m_lossesThrough = 0;     // the last line whose losses are all in m_losses
+    int m_notedThrough = 0;      // the last line of the parts noted
     QList<Warning> m_lostCharacters;
     long long m_lostCharactersNotKept = 0;
     QList<Warning> m_aboutFile;
+
+    std::mutex m_scanMutex; // guards the three below
+    std::condition_variable m_scanProgress;
+    Losses m_scanned;
+    int m_scannedThrough = 0;
+    bool m_scanDone = false;
+    std::jthread m_scan; // last: it ends before the members it uses
 };
 
 CheckReport Checker::run()
 {
-    findSilentLosses();
+    m_scan = std::jthread([this] { scanLosses(); });
     try {
         read();
         m_report.summary = m_summary;
@@ -163,6 +182,7 @@ CheckReport Checker::run()
     }
     const TestReader::Encoding encoding = m_reader.encoding();
     m_reader.close();
+    finishLosses();
     for (; m_nextLoss < m_losses.size(); ++m_nextLoss) // past the parts read
         nameLoss(m_losses[m_nextLoss], QStringLiteral("строка"));
     if (encoding == TestReader::Encoding::Windows1251 ||
@@ -179,16 +199,76 @@ CheckReport Checker::run()
     return m_report;
 }
 
-// Reads the lines once before the structure, so that each loss is named
-// after its part as the parts go by.
-void Checker::findSilentLosses()
+void Checker::scanLosses()
 {
     Losses losses;
     try {
-        losses = findLosses(m_path, KeptFindings);
+        losses = findLosses(m_path, KeptFindings, [this](const Losses& soFar, int finalThrough) {
+            publishLosses(soFar, finalThrough, false);
+        });
     } catch (const TestError&) {
-        return; // reading the test meets and reports what stops it
+        losses = {}; // reading the test meets and reports what stops it
     }
+    publishLosses(losses, std::numeric_limits<int>::max(), true);
+}
+
+void Checker::publishLosses(const Losses& soFar, int finalThrough, bool done)
+{
+    {
+        const std::scoped_lock lock(m_scanMutex);
+        m_scanned = soFar;
+        m_scannedThrough = finalThrough;
+        m_scanDone = done;
+    }
+    m_scanProgress.notify_all();
+}
+
+// Waits until the losses of the lines up to line are all found.
+void Checker::takeLossesThrough(int line)
+{
+    Losses losses;
+    {
+        std::unique_lock lock(m_scanMutex);
+        m_scanProgress.wait(lock, [&] { return m_scannedThrough >= line; });
+        losses = m_scanned;
+        m_lossesThrough = m_scannedThrough;
+    }
+    useLosses(losses);
+}
+
+// Takes the last of the losses, and what is known of the file as a whole
+// only at its end: the warnings about it come before all others.
+void Checker::finishLosses()
+{
+    Losses losses;
+    {
+        std::unique_lock lock(m_scanMutex);
+        m_scanProgress.wait(lock, [&] { return m_scanDone; });
+        losses = m_scanned;
+        m_lossesThrough = m_scannedThrough;
+    }
+    useLosses(losses);
+    // Those not kept are counted all the same.
+    m_report.warningCount += losses.unassignedCount - losses.unassignedLines.size() +
+                             losses.replacementCount - losses.replacementLines.size() +
+                             losses.mixedWordCount - losses.mixedWords.size();
+    m_lostCharactersNotKept = losses.questionMarkCount - losses.questionMarks.size();
+    if (losses.dropped) {
+        ++m_report.warningCount;
+        m_report.warnings.prepend(Warning{losses.dropped->line, droppedText(*losses.dropped)});
+    }
+    if (losses.looksKoi8r) {
+        ++m_report.warningCount;
+        m_aboutFile.prepend(Warning{0, QStringLiteral("похоже, файл сохранён в KOI8-R: программа "
+                                                      "покажет вместо русских букв непонятные "
+                                                      "символы. Сохраните его в UTF-8.")});
+    }
+}
+
+// The losses kept so far, by line, those of the parts noted already named.
+void Checker::useLosses(const Losses& losses)
+{
+    m_losses.clear();
     for (int line : std::as_const(losses.unassignedLines))
         m_losses << PendingLoss{line, QStringLiteral(": здесь есть испорченные знаки — байты, "
                                                      "которых нет в кодировке файла: ученик "
@@ -216,17 +296,10 @@ void Checker::findSilentLosses()
                                            "отличить, но экранный диктор прочтёт слово неверно. "
                                            "Перепечатайте его в одной раскладке.")};
     std::ranges::stable_sort(m_losses, {}, &PendingLoss::line);
-    // Those not kept are counted all the same.
-    m_report.warningCount += losses.unassignedCount - losses.unassignedLines.size() +
-                             losses.replacementCount - losses.replacementLines.size() +
-                             losses.mixedWordCount - losses.mixedWords.size();
-    m_lostCharactersNotKept = losses.questionMarkCount - losses.questionMarks.size();
-    if (losses.dropped)
-        warn(losses.dropped->line, droppedText(*losses.dropped));
-    if (losses.looksKoi8r)
-        warn(0, QStringLiteral("похоже, файл сохранён в KOI8-R: программа покажет вместо русских "
-                               "букв непонятные символы. Сохраните его в UTF-8."));
+    m_nextLoss = std::ranges::upper_bound(m_losses, m_notedThrough, {}, &PendingLoss::line) -
+                 m_losses.begin();
 }
+
 void Checker::read()
 {
     m_reader.open(m_path);
@@ -376,6 +449,9 @@ void Checker::warnOfSameAnswer(const QString& text, const QList<QString>& before
 // Names the losses in part's lines.
 void Checker::notePart(const Part& part)
 {
+    if (part.lastLine > m_lossesThrough)
+        takeLossesThrough(part.lastLine);
+    m_notedThrough = std::max(m_notedThrough, part.lastLine);
     for (; m_nextLoss < m_losses.size() && m_losses[m_nextLoss].line <= part.lastLine; ++m_nextLoss)
         nameLoss(m_losses[m_nextLoss], nameOf(part));
 }

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 namespace {
 
 constexpr qsizetype WordReach = 24; // characters quoted on each side of a "?"
+constexpr int ProgressLines = 4096; // lines between two reports of progress
 
 // Blank but for Ctrl-Z characters, which the programs would not show either.
 bool isBlankOrCtrlZ(QStringView text)
@@ -177,7 +179,7 @@ std::optional<QString> mixedWordIn(QStringView text)
     return std::nullopt;
 }
 
-Losses findLosses(const QString& path, qsizetype kept)
+Losses findLosses(const QString& path, qsizetype kept, const LossProgress& progress)
 {
     LineSource lines(TextDecoder::DefaultBlockSize, TextDecoder::CtrlZ::IsText,
                      TextDecoder::Invalid::AsNul);
@@ -243,6 +245,11 @@ Losses findLosses(const QString& path, qsizetype kept)
             const bool restOfLine = !isBlankOrCtrlZ(line.sliced(ctrlZ + 1));
             losses.dropped = DroppedText{.line = lines.lineNumber(), .restOfLine = restOfLine};
             droppedNonBlank = restOfLine;
+            if (progress) // nothing after it is kept
+                progress(losses, std::numeric_limits<int>::max());
+        } else if (progress && lines.lineNumber() % ProgressLines == 0) {
+            // A "?" that waits for its block's end is not final yet.
+            progress(losses, atLineEnd ? atLineEnd->line - 1 : lines.lineNumber());
         }
     }
     if (!droppedNonBlank)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Text after a Ctrl-Z byte, which the reader takes for the end of the file.
@@ -44,7 +45,13 @@ struct Losses {
 // Ctrl-Z. Of each kind it keeps the lines of the first kept and counts the
 // rest. It holds one line at a time and does not check structure. Throws
 // what opening or reading the file throws.
-Losses findLosses(const QString& path, qsizetype kept);
+//
+// Every few thousand lines it tells progress what it has found so far, for
+// a reader of the structure on another thread: the kept losses of the lines
+// up to finalThrough are all found and stay as they are (the counts, the
+// text after a Ctrl-Z and the KOI8-R verdict are known only at the end).
+using LossProgress = std::function<void(const Losses& soFar, int finalThrough)>;
+Losses findLosses(const QString& path, qsizetype kept, const LossProgress& progress = {});
 
 // The first word, a run of letters, that mixes Latin and Cyrillic ones; its
 // first 48 characters at most.
