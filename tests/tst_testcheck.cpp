@@ -120,6 +120,8 @@ private slots:
     void unreadableFileNamed();
     void findingsAtTheirEdges_data();
     void findingsAtTheirEdges();
+    void lossesFarIntoTheFile_data();
+    void lossesFarIntoTheFile();
     void mixedWordsEveryUnit();
     void mixedWordsOfEveryKind();
 };
@@ -1046,6 +1048,51 @@ void TestCheckTest::findingsAtTheirEdges()
     const PrintedReport printed = printReport(check(bytes), OutputMode::Full);
     const QString report = printed.out() + printed.err();
     QVERIFY2(report.count(finding) == times, qPrintable(report));
+}
+
+void TestCheckTest::lossesFarIntoTheFile_data()
+{
+    QTest::addColumn<int>("line"); // where the text stands, the first line of a question's
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("next"); // the question's next text line, or its dot line
+    QTest::addColumn<QString>("finding"); // %1: the question's number; empty: none but the title's
+    for (const int line : {4095, 4096, 4097, 8192, 12289, 20000}) {
+        const QString at = QString::number(line);
+        QTest::addRow("\"CH?\" at line %d, the text going on", line)
+            << line << QByteArray("CH?") << QByteArray("more")
+            << u"test.txt:%1: предупреждение: текст вопроса %2: «CH?»"_qs.arg(at);
+        QTest::addRow("\"CH?\" at line %d, ending the text", line)
+            << line << QByteArray("CH?") << QByteArray(".") << QString();
+        QTest::addRow("a mixed word at line %d", line)
+            << line << QByteArray("AB\xC0\xC1") << QByteArray(".")
+            << u"test.txt:%1: предупреждение: текст вопроса %2: в слове «ABАБ»"_qs.arg(at);
+    }
+}
+
+// A large test's losses are named with the parts that hold them wherever
+// they stand, as its losses are found while its structure is read.
+void TestCheckTest::lossesFarIntoTheFile()
+{
+    QFETCH(int, line);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, next);
+    QFETCH(QString, finding);
+    const QByteArray question = "q\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n"; // 6 lines
+    QByteArray bytes = "CH?OH\r\n.\r\n"; // a loss of its own in the title
+    int lines = 2;
+    int questions = 0;
+    for (; lines + 6 < line; lines += 6, ++questions)
+        bytes += question;
+    bytes += QByteArray("q\r\n").repeated(line - lines - 1) + text + "\r\n" + next + "\r\n";
+    if (next != ".")
+        bytes += ".\r\n";
+    bytes += "a\r\n,0\r\nb\r\n.1\r\n" + question.repeated(1000);
+    const PrintedReport printed = printReport(check(bytes), OutputMode::Full);
+    const QString report = printed.out() + printed.err();
+    QVERIFY2(report.count(u"предупреждение: название: «CH?OH»"_qs) == 1, qPrintable(report));
+    QVERIFY2(report.count(u"предупреждение"_qs) == (finding.isEmpty() ? 1 : 2), qPrintable(report));
+    if (!finding.isEmpty())
+        QVERIFY2(report.contains(finding.arg(questions + 1)), qPrintable(report));
 }
 
 // Every UTF-16 unit, between and beside letters of both alphabets, makes or
