@@ -112,8 +112,10 @@ public:
 
 private:
     // The losses are found on a thread of their own while the structure is
-    // read, and named as the parts that hold them go by: a part waits for
-    // the losses of its lines.
+    // read, and named as the parts that hold them go by. The structure's
+    // reading keeps behind: each part waits until the losses are found a
+    // report's lines past its end, so that the two seldom hold the same long
+    // line at once (a one-line test is looked through before it is read).
     void scanLosses();
     void publishLosses(const Losses& soFar, int finalThrough, bool done);
     void takeLossesThrough(int line);
@@ -163,6 +165,7 @@ private:
 CheckReport Checker::run()
 {
     m_scan = std::jthread([this] { scanLosses(); });
+    takeLossesThrough(0);
     try {
         read();
         m_report.summary = m_summary;
@@ -223,13 +226,15 @@ void Checker::publishLosses(const Losses& soFar, int finalThrough, bool done)
     m_scanProgress.notify_all();
 }
 
-// Waits until the losses of the lines up to line are all found.
+// Waits until the losses of the lines up to line, and of a report's lines
+// after it, are all found.
 void Checker::takeLossesThrough(int line)
 {
     Losses losses;
     {
         std::unique_lock lock(m_scanMutex);
-        m_scanProgress.wait(lock, [&] { return m_scannedThrough >= line; });
+        m_scanProgress.wait(
+            lock, [&] { return m_scanDone || m_scannedThrough - LossProgressLines >= line; });
         losses = m_scanned;
         m_lossesThrough = m_scannedThrough;
     }
@@ -449,7 +454,7 @@ void Checker::warnOfSameAnswer(const QString& text, const QList<QString>& before
 // Names the losses in part's lines.
 void Checker::notePart(const Part& part)
 {
-    if (part.lastLine > m_lossesThrough)
+    if (part.lastLine > m_lossesThrough - LossProgressLines)
         takeLossesThrough(part.lastLine);
     m_notedThrough = std::max(m_notedThrough, part.lastLine);
     for (; m_nextLoss < m_losses.size() && m_losses[m_nextLoss].line <= part.lastLine; ++m_nextLoss)

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr qsizetype WordReach = 24; // characters quoted on each side of a "?"
-constexpr int ProgressLines = 4096; // lines between two reports of progress
 
 // Blank but for Ctrl-Z characters, which the programs would not show either.
 bool isBlankOrCtrlZ(QStringView text)
@@ -247,7 +246,7 @@ Losses findLosses(const QString& path, qsizetype kept, const LossProgress& progr
             droppedNonBlank = restOfLine;
             if (progress) // nothing after it is kept
                 progress(losses, std::numeric_limits<int>::max());
-        } else if (progress && lines.lineNumber() % ProgressLines == 0) {
+        } else if (progress && lines.lineNumber() % LossProgressLines == 0) {
             // A "?" that waits for its block's end is not final yet.
             progress(losses, atLineEnd ? atLineEnd->line - 1 : lines.lineNumber());
         }

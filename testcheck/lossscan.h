@@ -51,6 +51,7 @@ struct Losses {
 // up to finalThrough are all found and stay as they are (the counts, the
 // text after a Ctrl-Z and the KOI8-R verdict are known only at the end).
 using LossProgress = std::function<void(const Losses& soFar, int finalThrough)>;
+inline constexpr int LossProgressLines = 4096; // lines between two reports
 Losses findLosses(const QString& path, qsizetype kept, const LossProgress& progress = {});
 
 // The first word, a run of letters, that mixes Latin and Cyrillic ones; its
