@@ -202,22 +202,30 @@ int answering(int questions)
     return 0;
 }
 
-QByteArray introductionTest(int lines)
+constexpr int LongLine = 10'000'000;
+
+// A test whose introduction is that many lines, numbered in six digits so
+// that any of them holds as many glyphs as any other, or with no lines one
+// line of that many characters without a space.
+QByteArray introductionTest(int lines, int characters)
 {
     QByteArray bytes = "Benchmark\r\n";
     if (lines == 0) {
-        bytes += QByteArray(10'000'000, 'x') + "\r\n";
+        bytes += QByteArray(characters, 'x') + "\r\n";
     } else {
         for (int i = 1; i <= lines; ++i)
-            bytes += "Line " + QByteArray::number(i) + " of the introduction, a few words long\r\n";
+            bytes += "Line " + QByteArray::number(i).rightJustified(6, '0') +
+                     " of the introduction, a few words\r\n";
     }
     return bytes + ".\r\nq\r\n.\r\na\r\n.1\r\n";
 }
 
-int introduction(const QString& path, int lines)
+int introduction(const QString& path, int lines, int characters = LongLine)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(introductionTest(lines)) >= 0 ? 0 : 1;
+    return file.open(QIODevice::WriteOnly) && file.write(introductionTest(lines, characters)) >= 0
+               ? 0
+               : 1;
 }
 
 // A Form1 showing the introduction of a generated test.
@@ -234,9 +242,9 @@ struct ShownIntroduction : GreenForm {
         QCoreApplication::processEvents();
     }
 
-    explicit ShownIntroduction(int lines)
+    explicit ShownIntroduction(int lines, int characters = LongLine)
     {
-        if (introduction(folder.filePath(QStringLiteral("test.txt")), lines) != 0)
+        if (introduction(folder.filePath(QStringLiteral("test.txt")), lines, characters) != 0)
             std::exit(1);
         QDir::setCurrent(folder.path());
         QElapsedTimer timer;
@@ -311,22 +319,41 @@ int viewFillingLines()
     return lines;
 }
 
+// The most characters of a line without a space that the view shows whole.
+int viewFillingCharacters()
+{
+    int fits = 1;
+    int scrolls = 1'000'000;
+    while (scrolls - fits > 1) {
+        const int middle = (fits + scrolls) / 2;
+        (ShownIntroduction(0, middle).scrolls() ? scrolls : fits) = middle;
+    }
+    return fits;
+}
+
+// Each long text is measured against the same window holding as much of the
+// same kind of text as fills its view without scrolling: the same lines, or
+// the same characters; the long one adds only its scroll bar and the line
+// its view shows in part.
 int showing()
 {
     constexpr int Rounds = 20;
     constexpr int Round = 25;
-    // The floor: the same window painting a view full of text, as a long
-    // text's view is, less only the scroll bar.
-    const int filling = viewFillingLines();
-    ShownIntroduction shortText(filling);
+    const int fillingLines = viewFillingLines();
+    const int fillingCharacters = viewFillingCharacters();
+    ShownIntroduction linesFloor(fillingLines);
+    ShownIntroduction lineFloor(0, fillingCharacters);
     ShownIntroduction manyLines(100'000);
     ShownIntroduction longLine(0);
-    std::vector<double> shortTimes, manyTimes, longTimes, scrollMany, scrollLong;
+    std::vector<double> linesFloorTimes, lineFloorTimes, manyTimes, longTimes, scrollMany,
+        scrollLong;
     for (int round = 0; round < Rounds; ++round) {
         for (int i = 0; i < Round; ++i)
-            shortTimes.push_back(shortText.repaint());
+            linesFloorTimes.push_back(linesFloor.repaint());
         for (int i = 0; i < Round; ++i)
             manyTimes.push_back(manyLines.repaint());
+        for (int i = 0; i < Round; ++i)
+            lineFloorTimes.push_back(lineFloor.repaint());
         for (int i = 0; i < Round; ++i)
             longTimes.push_back(longLine.repaint());
         for (int i = 0; i < Round; ++i)
@@ -334,24 +361,25 @@ int showing()
         for (int i = 0; i < Round; ++i)
             scrollLong.push_back(longLine.scrollPage());
     }
-    const double floorMedian = percentile(shortTimes, 0.5);
-    const double floorP99 = percentile(shortTimes, 0.99);
-    const std::string full = std::to_string(filling) + " lines";
-    printRatio("repaint, 100,000 lines, median", percentile(manyTimes, 0.5), full.c_str(),
-               floorMedian, 1.2);
-    printRatio("repaint, 100,000 lines, 99th pct", percentile(manyTimes, 0.99), full.c_str(),
-               floorP99, 1.2);
-    printRatio("repaint, a 10 MB line, median", percentile(longTimes, 0.5), full.c_str(),
-               floorMedian, 1.2);
-    printRatio("repaint, a 10 MB line, 99th pct", percentile(longTimes, 0.99), full.c_str(),
-               floorP99, 1.2);
+    const double linesMedian = percentile(linesFloorTimes, 0.5);
+    const double lineMedian = percentile(lineFloorTimes, 0.5);
+    const std::string lines = std::to_string(fillingLines) + " lines";
+    const std::string characters = std::to_string(fillingCharacters) + " x";
+    printRatio("repaint, 100,000 lines, median", percentile(manyTimes, 0.5), lines.c_str(),
+               linesMedian, 1.2);
+    printRatio("repaint, 100,000 lines, 99th pct", percentile(manyTimes, 0.99), lines.c_str(),
+               percentile(linesFloorTimes, 0.99), 1.2);
+    printRatio("repaint, a 10 MB line, median", percentile(longTimes, 0.5), characters.c_str(),
+               lineMedian, 1.2);
+    printRatio("repaint, a 10 MB line, 99th pct", percentile(longTimes, 0.99), characters.c_str(),
+               percentile(lineFloorTimes, 0.99), 1.2);
     printRatio("scroll a page, 100,000 lines, median", percentile(scrollMany, 0.5),
-               (full + " repaint").c_str(), floorMedian, 1.2);
+               (lines + " repaint").c_str(), linesMedian, 1.2);
     printRatio("scroll a page, 10 MB line, median", percentile(scrollLong, 0.5),
-               (full + " repaint").c_str(), floorMedian, 1.2);
+               (characters + " repaint").c_str(), lineMedian, 1.2);
     std::printf("opening in process (read, lay out, show): %d lines %.1f ms, 100,000 lines %.1f "
                 "ms, a 10 MB line %.1f ms\n",
-                filling, shortText.openMs, manyLines.openMs, longLine.openMs);
+                fillingLines, linesFloor.openMs, manyLines.openMs, longLine.openMs);
     std::printf("  breaking the rest between events: longest wait %.1f ms, 100,000 lines; %.1f ms, "
                 "a 10 MB line\n",
                 manyLines.longestWaitMs, longLine.longestWaitMs);

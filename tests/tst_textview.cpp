@@ -504,32 +504,52 @@ void TextViewTest::aBandDrawsAsTheWholeText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("lineByLine");
+    QTest::addColumn<bool>("inkOutside"); // beyond the first or the last line
     // Marks stacked under a letter reach below its line, into the next one.
     const QString marked = u"ю\u0326\u0326\u0326 ы\u0323\u0323\u0323 "_qs.repeated(40);
-    QTest::newRow("a paragraph with marks below, from one layout") << marked << false;
+    QTest::newRow("a paragraph with marks below, from one layout") << marked << false << true;
     QTest::newRow("the same after a line that plainly fits, line by line")
-        << u"начало\n"_qs + marked << true;
+        << u"начало\n"_qs + marked << true << true;
+    // Marks stacked so deep that they reach past the next line, and marks
+    // stacked above a capital that reach into the line above.
+    const QString deep =
+        u"ю\u0326\u0326\u0326\u0326\u0326\u0326\u0326\u0326\u0326 ы "_qs.repeated(30);
+    QTest::newRow("marks below past the next line, from one layout") << deep << false << true;
+    QTest::newRow("marks below past the next line, line by line")
+        << u"начало\n"_qs + deep << true << true;
+    const QString high = u"Й\u0301\u0301\u0301\u0301\u0301\u0301 й "_qs.repeated(30);
+    QTest::newRow("marks above into the line above, from one layout") << high << false << true;
+    QTest::newRow("marks above into the line above, line by line")
+        << high + u"\nконец"_qs << true << true;
+    // Lines that plainly fit, with capitals, accents and descenders at their
+    // ink's edges.
+    QTest::newRow("plain lines, line by line")
+        << u"Ёлка, йод, щука; Áfy ЦДЩ|\n"_qs.repeated(12) << true << false;
 }
 
-// A paint of a band of a text, however thin and wherever it starts, draws
-// there what a paint of the whole text draws, the ink of the line above the
-// band's first one included.
+// A paint of a band of a text, however thin and wherever it starts or ends,
+// draws there what a paint of the whole text draws, the ink of lines above
+// and below the band's reaching into it included.
 void TextViewTest::aBandDrawsAsTheWholeText()
 {
     QFETCH(QString, text);
     QFETCH(bool, lineByLine);
+    QFETCH(bool, inkOutside);
     TextLines lines(LineTops::AsDrawText);
     lines.setText(text, engineFont(), Width);
     QCOMPARE(lines.drawsLineByLine(), lineByLine);
     QVERIFY(lines.lineCount() > 2);
     constexpr int BandHeight = 4;
-    constexpr int Below = 40; // room for the last line's marks
-    const QImage whole = drawn(lines, QSize(Width, lines.height() + Below));
-    QVERIFY(!ofOneColour(whole.copy(0, lines.height(), Width, Below)));
+    constexpr int Margin = 60; // room for the marks of the first and last lines
+    const QRect all(0, -Margin, Width, lines.height() + 2 * Margin);
+    const QImage whole = drawn(lines, all);
+    QCOMPARE(!ofOneColour(whole.copy(0, 0, Width, Margin)) ||
+                 !ofOneColour(whole.copy(0, Margin + lines.height(), Width, Margin)),
+             inkOutside);
 
-    for (int top = 0; top < lines.height(); ++top) {
+    for (int top = -BandHeight; top < lines.height(); ++top) {
         const QRect band(0, top, Width, BandHeight);
-        QVERIFY2(drawn(lines, band) == whole.copy(band),
+        QVERIFY2(drawn(lines, band) == whole.copy(band.translated(0, Margin)),
                  qPrintable(QStringLiteral("the band at %1").arg(top)));
     }
 }

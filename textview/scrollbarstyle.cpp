@@ -1,18 +1,36 @@
 #include "scrollbarstyle.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
+
 namespace {
 
-QPixmap transparentImage(QSize size, qreal pixelRatio)
+// An image of the screen's own format, which has no alpha channel, or a
+// transparent one with it.
+QPixmap newImage(QSize size, qreal pixelRatio, bool opaque)
 {
     QPixmap image(size * pixelRatio);
     image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
+    if (!opaque)
+        image.fill(Qt::transparent);
     return image;
+}
+
+bool coversEveryPixel(const QPixmap& image)
+{
+    const QImage pixels = image.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        if (!std::all_of(row, row + pixels.width(),
+                         [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
+    }
+    return true;
 }
 
 // Smoothing, which a pixel-for-pixel copy does not need, would take Qt's slow
@@ -76,19 +94,24 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
 
 void ScrollBarStyle::drawGroove(const QStyleOptionSlider& bar, const QWidget* widget) const
 {
-    m_grooveImage = transparentImage(bar.rect.size(), m_groove.pixelRatio);
-    QPainter painter(&m_grooveImage);
-    painter.translate(-bar.rect.topLeft());
-    QStyleOptionSlider groove = bar;
-    groove.subControls = SC_ScrollBarGroove;
-    QProxyStyle::drawComplexControl(CC_ScrollBar, &groove, &painter, widget);
+    m_grooveImage = newImage(bar.rect.size(), m_groove.pixelRatio, false);
+    {
+        QPainter painter(&m_grooveImage);
+        painter.translate(-bar.rect.topLeft());
+        QStyleOptionSlider groove = bar;
+        groove.subControls = SC_ScrollBarGroove;
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &groove, &painter, widget);
+    }
+    m_grooveOpaque = coversEveryPixel(m_grooveImage);
 }
 
 // The groove, then the slider and the arrow buttons over it, as the style
-// draws them.
+// draws them. Over a groove that covers every pixel, the bar is kept without
+// an alpha channel, so that a paint copies its rows instead of blending each
+// pixel.
 void ScrollBarStyle::drawBar(const QStyleOptionSlider& bar, const QWidget* widget) const
 {
-    m_barImage = transparentImage(bar.rect.size(), m_bar.pixelRatio);
+    m_barImage = newImage(bar.rect.size(), m_bar.pixelRatio, m_grooveOpaque);
     QPainter painter(&m_barImage);
     copy(painter, QPoint(), m_grooveImage);
     painter.translate(-bar.rect.topLeft());

@@ -48,6 +48,7 @@ private:
 
     mutable Drawn m_groove;
     mutable QPixmap m_grooveImage;
+    mutable bool m_grooveOpaque = false;
     mutable Drawn m_bar;
     mutable QPixmap m_barImage;
 };

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -103,7 +104,10 @@ void TextLines::clear()
 void TextLines::forgetLines()
 {
     m_whole.reset();
+    m_wholeInk.clear();
     m_painted.clear();
+    m_reachAbove = 0;
+    m_reachBelow = 0;
     m_lines.clear();
     m_next = 0;
     m_insideParagraph = false;
@@ -317,14 +321,16 @@ QStringView TextLines::line(qsizetype index) const
 }
 
 // A line shaped once: painting it again draws its glyphs where they stand.
-const QList<QGlyphRun>& TextLines::lineGlyphs(qsizetype index) const
+const TextLines::Shaped& TextLines::lineGlyphs(qsizetype index) const
 {
     auto found = m_painted.find(index);
     if (found != m_painted.end())
         return found->second;
     if (m_painted.size() >= PaintedKept)
         m_painted.clear();
-    return m_painted.emplace(index, lineLayout(index)->glyphRuns()).first->second;
+    QList<QGlyphRun> glyphs = lineLayout(index)->glyphRuns();
+    const Ink ink = inkOf(glyphs, 0);
+    return m_painted.emplace(index, Shaped{std::move(glyphs), ink}).first->second;
 }
 
 // One line laid out alone, as it stands in the whole text.
@@ -339,32 +345,101 @@ std::unique_ptr<QTextLayout> TextLines::lineLayout(qsizetype index) const
     return layout;
 }
 
-// The lines from the first to before the last that meet the band from top
-// to bottom: the line holding top starts before it, and the line above that
-// one may reach into it.
+// Where the glyphs of a line whose top is at lineTop leave ink, on whole
+// pixels; the text's reach grows to hold it.
+TextLines::Ink TextLines::inkOf(const QList<QGlyphRun>& glyphs, qreal lineTop) const
+{
+    Ink ink;
+    for (const QGlyphRun& run : glyphs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            const QRectF box = font.boundingRect(indexes[i]);
+            if (box.isEmpty())
+                continue;
+            const qreal y = positions[i].y() - lineTop;
+            ink.top = std::min(ink.top, float(std::floor(y + box.top())));
+            ink.bottom = std::max(ink.bottom, float(std::ceil(y + box.bottom())));
+        }
+    }
+    m_reachAbove = std::max(m_reachAbove, -qreal(ink.top));
+    m_reachBelow = std::max(m_reachBelow, qreal(ink.bottom));
+    return ink;
+}
+
+// The ink of a line of the one layout of the whole text, all of whose lines
+// are measured when the first is asked for.
+const TextLines::Ink& TextLines::wholeLineInk(qsizetype index) const
+{
+    if (m_wholeInk.empty()) {
+        m_wholeInk.reserve(m_lines.size());
+        for (int i = 0; i < m_whole->lineCount(); ++i) {
+            const QTextLine line = m_whole->lineAt(i);
+            m_wholeInk.push_back(inkOf(line.glyphRuns(), line.y()));
+        }
+    }
+    return m_wholeInk[size_t(index)];
+}
+
+// The lines from the first to before the last whose ink may meet the band
+// from top to bottom: those whose tops lie within the text's reach of it,
+// and at least the line holding top and the one above it. A line not shaped
+// yet is taken to reach no further than the lines shaped so far.
 std::pair<qsizetype, qsizetype> TextLines::linesMeeting(qreal top, qreal bottom) const
 {
-    const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), top,
-                                        [](qreal y, const Line& line) { return y < line.top; });
-    const auto first = after - std::min<std::ptrdiff_t>(2, after - m_lines.begin());
-    const auto end = std::lower_bound(first, m_lines.end(), bottom,
+    const auto byTop = [](qreal y, const Line& line) { return y < line.top; };
+    const auto holding = std::upper_bound(m_lines.begin(), m_lines.end(), top, byTop);
+    const auto above = std::upper_bound(m_lines.begin(), holding, top - m_reachBelow, byTop);
+    const auto first =
+        std::min(above, holding - std::min<std::ptrdiff_t>(2, holding - m_lines.begin()));
+    const auto end = std::lower_bound(first, m_lines.end(), bottom + m_reachAbove,
                                       [](const Line& line, qreal y) { return line.top < y; });
     return {first - m_lines.begin(), end - m_lines.begin()};
 }
 
+// Draws the line if its ink meets the band from top to bottom.
+void TextLines::drawLine(QPainter& painter, QPointF origin, qsizetype index, qreal top,
+                         qreal bottom) const
+{
+    const qreal lineTop = m_lines[size_t(index)].top;
+    const auto meets = [&](const Ink& ink) {
+        return lineTop + ink.bottom > top && lineTop + ink.top < bottom;
+    };
+    const QPointF position(origin.x(), origin.y() + lineTop);
+    if (m_whole) {
+        if (!meets(wholeLineInk(index)))
+            return;
+        const QTextLine wholeLine = m_whole->lineAt(int(index));
+        wholeLine.draw(&painter, position - wholeLine.position());
+        return;
+    }
+    const Shaped& shaped = lineGlyphs(index);
+    if (!meets(shaped.ink))
+        return;
+    for (const QGlyphRun& glyphs : shaped.glyphs)
+        painter.drawGlyphRun(position, glyphs);
+}
+
+// The lines shaped while drawing may reach further than any before: the
+// lines that brings within reach are drawn as well.
 void TextLines::draw(QPainter& painter, QPointF origin, const QRect& exposed) const
 {
-    const auto [first, end] =
-        linesMeeting(exposed.top() - origin.y(), exposed.bottom() + 1 - origin.y());
-    for (qsizetype index = first; index < end; ++index) {
-        const QPointF position(origin.x(), origin.y() + m_lines[size_t(index)].top);
-        if (m_whole) {
-            const QTextLine wholeLine = m_whole->lineAt(int(index));
-            wholeLine.draw(&painter, position - wholeLine.position());
-        } else {
-            for (const QGlyphRun& glyphs : lineGlyphs(index))
-                painter.drawGlyphRun(position, glyphs);
-        }
+    const qreal top = exposed.top() - origin.y();
+    const qreal bottom = exposed.bottom() + 1 - origin.y();
+    auto [from, to] = linesMeeting(top, bottom);
+    for (qsizetype index = from; index < to; ++index)
+        drawLine(painter, origin, index, top, bottom);
+    for (;;) {
+        const auto [first, end] = linesMeeting(top, bottom);
+        if (first == from && end == to)
+            return;
+        for (qsizetype index = first; index < from; ++index)
+            drawLine(painter, origin, index, top, bottom);
+        for (qsizetype index = to; index < end; ++index)
+            drawLine(painter, origin, index, top, bottom);
+        from = first;
+        to = end;
     }
 }
 

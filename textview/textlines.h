@@ -69,8 +69,9 @@ public:
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
     QStringView line(qsizetype index) const;
 
-    // Draws, with the painter's pen, the lines that meet exposed; origin is
-    // where the first line's top left corner goes.
+    // Draws, with the painter's pen, the lines whose ink meets exposed, also
+    // ink beyond their own line; origin is where the first line's top left
+    // corner goes.
     void draw(QPainter& painter, QPointF origin, const QRect& exposed) const;
     // Shapes, ahead of the paints that will show them, the lines broken so
     // far that meet the band from top to bottom (from the first line's top),
@@ -81,6 +82,15 @@ public:
     bool drawsLineByLine() const { return !m_whole; }
 
 private:
+    // How far from a line's top its glyphs' ink reaches, up and down.
+    struct Ink {
+        float top = std::numeric_limits<float>::infinity();
+        float bottom = -std::numeric_limits<float>::infinity();
+    };
+    struct Shaped {
+        QList<QGlyphRun> glyphs;
+        Ink ink;
+    };
     struct Line {
         qsizetype start;
         int length;
@@ -97,9 +107,13 @@ private:
     qsizetype unbreakableRunEnd(qsizetype start, qsizetype end) const;
     qsizetype paragraphEnd(qsizetype from) const;
     QString shownPart(qsizetype start, qsizetype length) const;
-    const QList<QGlyphRun>& lineGlyphs(qsizetype index) const;
+    const Shaped& lineGlyphs(qsizetype index) const;
     std::unique_ptr<QTextLayout> lineLayout(qsizetype index) const;
+    Ink inkOf(const QList<QGlyphRun>& glyphs, qreal lineTop) const;
+    const Ink& wholeLineInk(qsizetype index) const;
     std::pair<qsizetype, qsizetype> linesMeeting(qreal top, qreal bottom) const;
+    void drawLine(QPainter& painter, QPointF origin, qsizetype index, qreal top,
+                  qreal bottom) const;
 
     LineTops m_tops;
     QString m_text;
@@ -125,7 +139,13 @@ private:
     // A text broken in one part of the engine keeps that layout, and its
     // lines are painted from it without being shaped again.
     std::unique_ptr<QTextLayout> m_whole;
+    mutable std::vector<Ink> m_wholeInk; // measured at its first paint
     // Otherwise the glyphs of the lines painted last, or laid out ahead, so
     // that a repaint or a scroll to them shapes nothing.
-    mutable std::unordered_map<qsizetype, QList<QGlyphRun>> m_painted;
+    mutable std::unordered_map<qsizetype, Shaped> m_painted;
+    // The furthest the ink of any line shaped so far reaches above its top
+    // and below it: a band is widened by these to find the lines whose ink
+    // may meet it.
+    mutable qreal m_reachAbove = 0;
+    mutable qreal m_reachBelow = 0;
 };

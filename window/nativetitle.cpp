@@ -11,6 +11,7 @@
 #endif
 
 #ifdef HAVE_WAYLAND
+#include <QLibrary>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #endif
@@ -51,6 +52,16 @@ void showEmptyX11Title(QWidget& window)
 // The request xdg_toplevel.set_title(string) of the xdg-shell protocol.
 constexpr uint32_t XdgToplevelSetTitle = 2;
 
+// The Wayland client library, which Qt's Wayland platform has loaded: the
+// program takes the functions it needs from it there, so that it is never
+// loaded where the window goes to another platform.
+template <typename Function>
+Function* waylandFunction(const char* name)
+{
+    return reinterpret_cast<Function*>(
+        QLibrary::resolve(QStringLiteral("wayland-client"), 0, name));
+}
+
 void showEmptyWaylandTitle(QWidget& window)
 {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
@@ -59,11 +70,13 @@ void showEmptyWaylandTitle(QWidget& window)
     auto* toplevel = static_cast<wl_proxy*>(
         native->nativeResourceForWindow("xdg_toplevel", window.windowHandle()));
     auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
-    if (!toplevel || !display)
+    auto* marshal = waylandFunction<decltype(wl_proxy_marshal_flags)>("wl_proxy_marshal_flags");
+    auto* version = waylandFunction<decltype(wl_proxy_get_version)>("wl_proxy_get_version");
+    auto* flush = waylandFunction<decltype(wl_display_flush)>("wl_display_flush");
+    if (!toplevel || !display || !marshal || !version || !flush)
         return;
-    wl_proxy_marshal_flags(toplevel, XdgToplevelSetTitle, nullptr, wl_proxy_get_version(toplevel),
-                           0, "");
-    wl_display_flush(display);
+    marshal(toplevel, XdgToplevelSetTitle, nullptr, version(toplevel), 0, "");
+    flush(display);
 }
 
 #endif
