@@ -184,11 +184,11 @@ void TextLines::breakPart()
     if (runEnd - start > UnbrokenPartLength &&
         breakExactly(start, runEnd, runEnd == end, QTextOption::WrapAnywhere))
         return;
-    const bool betweenWords = m_insideParagraph && m_text[start - 1].isSpace();
+    const bool betweenWords = m_insideParagraph && m_text.at(start - 1).isSpace();
     for (qsizetype length = betweenWords ? WordsPartLength : UnbrokenPartLength;
          end - start > length; length *= 2) {
         qsizetype cut = start + length;
-        if (m_text[cut].isLowSurrogate())
+        if (m_text.at(cut).isLowSurrogate())
             ++cut;
         if (breakExactly(start, cut, false))
             return;
@@ -222,7 +222,7 @@ bool TextLines::breakExactly(qsizetype start, qsizetype end, bool endsParagraph,
     for (int i = 0; i < kept; ++i) {
         const QTextLine line = layout->lineAt(i);
         int length = line.textLength();
-        if (length > 0 && m_text[start + line.textStart() + length - 1] == u'\n')
+        if (length > 0 && m_text.at(start + line.textStart() + length - 1) == u'\n')
             --length;
         addLine(start + line.textStart(), length, line.height(), line.naturalTextWidth());
     }
@@ -260,13 +260,13 @@ qsizetype TextLines::unbreakableRunEnd(qsizetype start, qsizetype end) const
 {
     const auto runOf = [&](bool (*within)(char16_t)) {
         qsizetype at = start;
-        while (at < end && within(m_text[at].unicode()))
+        while (at < end && within(m_text.at(at).unicode()))
             ++at;
         return at;
     };
     if (start >= end)
         return start;
-    const char16_t first = m_text[start].unicode();
+    const char16_t first = m_text.at(start).unicode();
     if (latinOrDigit(first))
         return runOf(latinOrDigit);
     return cyrillicLetter(first) ? runOf(cyrillicLetter) : start;
@@ -284,7 +284,7 @@ bool TextLines::plainlyFits(qsizetype start, qsizetype end)
     const qreal room = (m_width - PlainMargin) / PlainSlack;
     qreal sum = 0;
     for (qsizetype i = start; i < end && sum <= room; ++i) {
-        const QChar c = drawnAsSpace(m_text[i]) ? QChar(u' ') : m_text[i];
+        const QChar c = drawnAsSpace(m_text.at(i)) ? QChar(u' ') : m_text.at(i);
         if (c.unicode() >= MeasuredBelow)
             return false;
         float& advance = m_advances[c.unicode()];
