@@ -13,6 +13,10 @@
 //                    per question early and late, and peak memory
 //   blanktail MB     the click on a test's last answer followed by MB
 //                    megabytes of blank lines, once the file is looked through
+//                    and before it is
+//   longintro MB     a test whose introduction is one line of MB megabytes:
+//                    the time to the window, peak memory, and the click that
+//                    starts it once the file is touched
 //   generate FILE MB writes a Windows-1251 test of about MB megabytes
 //   read FILE        reads FILE as the form does; prints seconds and peak KiB
 
@@ -21,6 +25,7 @@
 #include "windowedform.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,6 +40,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -435,47 +441,185 @@ int dragging()
     return 0;
 }
 
-// A test of one question followed by megabytes of blank lines: the click
-// that confirms its answer to the results, once the window has been shown
-// long enough for the file to be looked through, against the same click on
-// a test followed by one blank line.
-double blankTailClick(int megabytes)
+// The longest pass of the event loop, each pass handling what is pending,
+// until done() holds.
+template <typename Done>
+double longestPassUntil(Done done)
 {
-    GreenForm shown;
-    QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("test.txt")));
+    double longest = 0;
+    while (!done()) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
+// A test of one question followed by megabytes of blank lines.
+void writeBlankTail(const QString& path, int megabytes)
+{
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write("T\r\n.\r\nq\r\n.\r\na\r\n.1\r\n") < 0)
         std::exit(1);
     const QByteArray blankLines = QByteArray("\r\n").repeated(512 * 1024);
     for (int i = 0; i < megabytes; ++i)
         file.write(blankLines);
     file.write("\r\n");
-    file.close();
+}
+
+struct BlankTailClick {
+    double click = 0;       // the click itself, ms
+    double longestPass = 0; // the event loop's longest pass after it, to the results
+    double toResults = 0;   // from the click to the results
+};
+
+// The click that confirms the last answer of such a test, to the results:
+// once the window has been shown long enough for the file to be looked
+// through, or as soon as the question is shown.
+BlankTailClick blankTailClick(int megabytes, bool lookedThrough)
+{
+    GreenForm shown;
+    QTemporaryDir folder;
+    writeBlankTail(folder.filePath(QStringLiteral("test.txt")), megabytes);
     QDir::setCurrent(folder.path());
     shown.form.Initialize();
     shown.window.show();
     QCoreApplication::processEvents();
     shown.window.command(1).click();
-    while (!shown.form.testFileLookedThrough())
+    while (lookedThrough && !shown.form.testFileLookedThrough())
         QCoreApplication::processEvents();
     shown.window.option(1).click();
+    BlankTailClick measured;
     QElapsedTimer timer;
     timer.start();
     shown.window.command(1).click();
-    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-    if (shown.window.windowTitle() != u"Результат")
-        std::exit(1);
-    return elapsed;
+    measured.click = double(timer.nsecsElapsed()) / 1e6;
+    measured.longestPass =
+        longestPassUntil([&] { return shown.window.windowTitle() == u"Результат"; });
+    measured.toResults = double(timer.nsecsElapsed()) / 1e6;
+    return measured;
 }
 
 int blankTail(int megabytes)
 {
-    const double floor = blankTailClick(0);
-    const double huge = blankTailClick(megabytes);
+    const double floor = blankTailClick(0, true).click;
+    const double huge = blankTailClick(megabytes, true).click;
     std::printf(
         "the last answer confirmed before %d MB of blank lines %9.1f ms  one blank line %.1f "
         "ms  (goal <= 100 ms) %s\n",
         megabytes, huge, floor, huge <= 100 ? "holds" : "missed");
+    const BlankTailClick early = blankTailClick(megabytes, false);
+    const double longest = std::max(early.click, early.longestPass);
+    std::printf("  confirmed before the look-through has reached their end: the click %.1f ms, "
+                "longest pass after it %.1f ms  (goal <= 100 ms) %s\n"
+                "  results %.1f ms after the click\n",
+                early.click, early.longestPass, verdict(longest, 100), early.toResults);
+    return 0;
+}
+
+// A test whose introduction is one Windows-1251 line of megabytes, of
+// Russian words, followed by one question.
+void writeLongIntroduction(const QString& path, int megabytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("T\r\n") < 0)
+        std::exit(1);
+    QByteArray words;
+    for (int i = 0; words.size() < 1024 * 1024; ++i) {
+        for (int k = 0; k < 3 + i % 7; ++k)
+            words += char(0xE0 + (i * 7 + k * 13) % 32);
+        words += ' ';
+    }
+    words.truncate(1024 * 1024);
+    for (int i = 0; i < megabytes; ++i)
+        file.write(words);
+    file.write("\r\n.\r\nq\r\n.\r\na\r\n.1\r\n");
+}
+
+// The window on such a test: the time from Initialize to the window shown,
+// the peak memory then, and, once the file is looked through and then
+// touched, the click that starts the test, to its question.
+struct LongIntroduction {
+    double toWindow = 0;    // ms
+    long peak = 0;          // KiB, the process's peak, to the question shown
+    double click = 0;       // the click that starts the test, ms
+    double longestPass = 0; // the event loop's longest pass after it, to the question
+    double toQuestion = 0;  // from the click to the question shown
+};
+
+LongIntroduction longIntroductionShown(const QString& folder)
+{
+    GreenForm shown;
+    const QString path = QDir(folder).filePath(QStringLiteral("test.txt"));
+    QDir::setCurrent(folder);
+    LongIntroduction measured;
+    QElapsedTimer timer;
+    timer.start();
+    shown.form.Initialize();
+    shown.window.show();
+    QCoreApplication::processEvents();
+    measured.toWindow = double(timer.nsecsElapsed()) / 1e6;
+    while (!shown.form.testFileLookedThrough())
+        QCoreApplication::processEvents();
+    QFile touched(path);
+    if (!touched.open(QIODevice::ReadWrite) ||
+        !touched.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                             QFileDevice::FileModificationTime))
+        std::exit(1);
+    timer.restart();
+    shown.window.command(1).click();
+    measured.click = double(timer.nsecsElapsed()) / 1e6;
+    measured.longestPass =
+        longestPassUntil([&] { return shown.window.windowTitle().startsWith(u"Вопрос"); });
+    measured.toQuestion = double(timer.nsecsElapsed()) / 1e6;
+    measured.peak = peakKiB();
+    return measured;
+}
+
+// Reading the same introduction alone, as the form reads it; ms.
+double longIntroductionRead(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TestReader reader;
+    reader.open(path);
+    reader.readTitle();
+    reader.readIntro();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+int longIntroduction(int megabytes)
+{
+    // Each file written out to the disk first, so that writing it back
+    // does not weigh on the reading.
+    auto written = [](const QTemporaryDir& folder, int size) {
+        const QString path = folder.filePath(QStringLiteral("test.txt"));
+        writeLongIntroduction(path, size);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
+            std::exit(1);
+        return path;
+    };
+    const QTemporaryDir small, large;
+    written(small, 1);
+    const QString path = written(large, megabytes);
+    const LongIntroduction floor = longIntroductionShown(small.path());
+    const LongIntroduction huge = longIntroductionShown(large.path());
+    const double reading = longIntroductionRead(path);
+    const double utf16KiB = double(megabytes) * 2 * 1024;
+    const double memory = double(huge.peak - floor.peak) / utf16KiB;
+    std::printf("a %d MB introduction line: the window %.0f ms after the start, reading it alone "
+                "%.0f ms, ratio %.2f (for information)\n",
+                megabytes, huge.toWindow, reading, huge.toWindow / reading);
+    std::printf("  peak memory beyond a 1 MB line %8ld KiB  line as UTF-16 %8.0f KiB  ratio %.2f  "
+                "(goal <= 3.00) %s\n",
+                huge.peak - floor.peak, utf16KiB, memory, verdict(memory, 3));
+    const double longest = std::max(huge.click, huge.longestPass);
+    std::printf("  the file looked through and touched, the click that starts the test %.1f ms, "
+                "longest pass after it %.1f ms  (goal <= 100 ms) %s\n"
+                "  the question shown %.1f ms after the click\n",
+                huge.click, huge.longestPass, verdict(longest, 100), huge.toQuestion);
     return 0;
 }
 
@@ -579,6 +723,8 @@ int main(int argc, char* argv[])
         return large();
     if (mode == u"blanktail" && argc == 3)
         return blankTail(std::atoi(argv[2]));
+    if (mode == u"longintro" && argc == 3)
+        return longIntroduction(std::atoi(argv[2]));
     if (mode == u"showing")
         return showing();
     if (mode == u"dragging")
@@ -589,7 +735,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     std::fprintf(stderr, "usage: bench_inprocess answering | showing | dragging | large | "
-                         "blanktail MB | generate FILE MB | "
+                         "blanktail MB | longintro MB | generate FILE MB | "
                          "introduction FILE LINES | read FILE\n");
     return 2;
 }

@@ -7,6 +7,10 @@ namespace {
 
 constexpr float StackGap = 7;
 
+// How much of the file a click, or an event after it, reads at most to tell
+// whether the test goes on, beyond the block it reads next.
+constexpr qint64 ReadSlice = TextDecoder::DefaultBlockSize;
+
 } // namespace
 
 Form1::Form1(VariantTexts texts, FormControls& window, FatalErrorHandler onFatalError)
@@ -30,6 +34,14 @@ void Form1::completes(void (Form1::*handler)())
     } catch (const TestError& error) {
         m_onFatalError(error);
     }
+}
+
+// Runs step now, and when it could not finish, again between events until
+// it does, the window answering meanwhile.
+void Form1::goesOn(std::function<bool()> step)
+{
+    if (!step())
+        m_lookedThrough.goOnWith(std::move(step));
 }
 
 Location Form1::whereReadLast() const
@@ -110,6 +122,22 @@ void Form1::itog()
                                 signedNumber(questionNumber));
 }
 
+void Form1::endTest()
+{
+    CommandControl& command1 = m_window.command(1);
+    m_testReader.close();
+    command1.setCaption(QStringLiteral("Ok"));
+    m_window.setCaption(QStringLiteral("Результат"));
+    command1.setTag(QStringLiteral("2"));
+    command1.setEnabled(true);
+    itog();
+}
+
+// Before reading on, the click makes sure the file is unchanged and, after
+// an answer, whether the test goes on; it reads a slice of the file at most
+// for that, and what a large file needs beyond is read between events.
+// Until then the button stays disabled and the options hidden: another
+// click or choice counts nothing.
 void Form1::Command1_Click()
 {
     CommandControl& command1 = m_window.command(1);
@@ -117,9 +145,14 @@ void Form1::Command1_Click()
     if (phase == u"0") {
         command1.setEnabled(false);
         resetForm();
-        VoprosToScr();
-        command1.setTag(QStringLiteral("1"));
-        command1.setCaption(m_texts.nextCaption);
+        goesOn([this, &command1] {
+            if (!m_testReader.unchangedWithin(ReadSlice))
+                return false;
+            VoprosToScr();
+            command1.setTag(QStringLiteral("1"));
+            command1.setCaption(m_texts.nextCaption);
+            return true;
+        });
     } else if (phase == u"1") {
         const int n = selectedAnswer.toInt();
         if (n < 1 || n > MaxAnswers)
@@ -128,16 +161,16 @@ void Form1::Command1_Click()
             throw TestError::totalScoreOverflow(whereReadLast());
         command1.setEnabled(false);
         resetForm();
-        if (m_testReader.atEnd()) {
-            m_testReader.close();
-            command1.setCaption(QStringLiteral("Ok"));
-            m_window.setCaption(QStringLiteral("Результат"));
-            command1.setTag(QStringLiteral("2"));
-            command1.setEnabled(true);
-            itog();
-        } else {
-            VoprosToScr();
-        }
+        goesOn([this] {
+            const std::optional<bool> atEnd = m_testReader.atEndWithin(ReadSlice);
+            if (!atEnd)
+                return false;
+            if (*atEnd)
+                endTest();
+            else
+                VoprosToScr();
+            return true;
+        });
     } else if (phase == u"2") {
         m_window.close();
     }
@@ -145,6 +178,7 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
+    m_lookedThrough.stop();
     m_testReader.close();
     m_window.close();
 }

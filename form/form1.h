@@ -39,6 +39,9 @@ public:
     // that a change anywhere in it stops the test.
     void Initialize();
     bool testFileLookedThrough() const { return m_lookedThrough.finished(); }
+    // The main button's last click still reads the file between events
+    // before it shows what follows.
+    bool clickReadsOn() const { return m_lookedThrough.goingOn(); }
 
 private:
     // The procedures and click handlers, by their fixed names.
@@ -55,6 +58,8 @@ private:
 
     // Helpers of this program's own, named freely.
     void completes(void (Form1::*handler)());
+    void goesOn(std::function<bool()> step);
+    void endTest();
     Location whereReadLast() const;
 
     const VariantTexts m_texts;

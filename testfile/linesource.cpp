@@ -141,3 +141,10 @@ bool LineSource::onlyBlanksRemain()
 {
     return isBlankText(QStringView(m_text).sliced(m_textPos)) && m_decoder.restIsBlank();
 }
+
+std::optional<bool> LineSource::onlyBlanksRemainWithin(qint64 bytes)
+{
+    if (!isBlankText(QStringView(m_text).sliced(m_textPos)))
+        return false;
+    return m_decoder.restIsBlankWithin(bytes);
+}

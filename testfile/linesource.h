@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The lines of a test file, numbered from 1, read strictly forward. The text
 // comes from a TextDecoder, which also settles the file's line-ending rule;
 // this splits it into lines by that rule and counts the endings it passes.
@@ -45,9 +47,13 @@ public:
     // True when nothing but line endings, spaces and tabs remains. Consumes
     // nothing, and the current line stays valid.
     bool onlyBlanksRemain();
+    // The same answer, reading about bytes at most beyond one block (see
+    // TextDecoder::restIsBlankWithin); none while not yet known.
+    std::optional<bool> onlyBlanksRemainWithin(qint64 bytes);
 
     // Throws fileChanged when the file was changed since it was opened.
     void checkUnchanged() { m_decoder.checkUnchanged(); }
+    bool checkUnchangedWithin(qint64 bytes) { return m_decoder.checkUnchangedWithin(bytes); }
     bool digestAhead(qint64 bytes) { return m_decoder.digestAhead(bytes); }
 
     const QString& path() const { return m_decoder.path(); }

@@ -134,6 +134,14 @@ bool TestReader::atEnd()
     return m_lines.onlyBlanksRemain();
 }
 
+std::optional<bool> TestReader::atEndWithin(qint64 bytes)
+{
+    if (!m_lines.checkUnchangedWithin(bytes))
+        return std::nullopt;
+    m_checkedSinceRead = true;
+    return m_lines.onlyBlanksRemainWithin(bytes);
+}
+
 void TestReader::close()
 {
     m_lines.close();

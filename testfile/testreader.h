@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Reads a test file strictly forward: the title, the introduction, then one
 // question text and its answers at a time, exactly when the form needs them.
 // The lines come from a LineSource, which reads the file a block at a time,
@@ -55,6 +57,15 @@ public:
     // True when nothing but line endings, spaces and tabs remains. Consumes
     // nothing: a question that does follow reads those lines as usual.
     bool atEnd();
+    // The same answer, found by reading about bytes of the file at most
+    // beyond one block, so that a click waits little whatever follows the
+    // last question; none while it is not yet known: asked again (between
+    // events), it goes on from there.
+    std::optional<bool> atEndWithin(qint64 bytes);
+    // Whether the file is found unchanged, looking at it as every read does
+    // but reading again about bytes at most of what is known: false while
+    // the comparison of a file whose time moved goes on; throws fileChanged.
+    bool unchangedWithin(qint64 bytes) { return m_lines.checkUnchangedWithin(bytes); }
 
     // Looks at up to bytes more of the file ahead of what is read, so that a
     // change anywhere in it stops the test (TextDecoder::digestAhead); false

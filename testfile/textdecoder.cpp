@@ -66,11 +66,11 @@ public:
             if (!m_utf16) {
                 if (!take(uchar(c)))
                     return false;
-            } else if (!m_half) {
+            } else if (m_half < 0) {
                 m_half = uchar(c);
             } else {
-                const char16_t unit = utf16Unit(*m_half, uchar(c), m_bigEndian);
-                m_half.reset();
+                const char16_t unit = utf16Unit(uchar(m_half), uchar(c), m_bigEndian);
+                m_half = -1;
                 if (!take(unit))
                     return false;
             }
@@ -80,7 +80,7 @@ public:
 
     bool ended() const { return m_ended; }
     // Blank to the end, unless one odd byte is left over.
-    bool blankAtEnd() const { return m_ended || !m_half; }
+    bool blankAtEnd() const { return m_ended || m_half < 0; }
 
 private:
     bool take(char16_t c)
@@ -93,7 +93,7 @@ private:
     bool m_utf16;
     bool m_bigEndian;
     bool m_ended = false;
-    std::optional<uchar> m_half;
+    int m_half = -1; // the first byte of a unit, when one is held
 };
 
 TextDecoder::TextDecoder(qsizetype blockSize, CtrlZ ctrlZ, Invalid invalid)
@@ -135,6 +135,8 @@ void TextDecoder::open(const QString& path)
     m_textEnd = 0;
     m_textEndsAtCtrlZ = false;
     m_textHalf.reset();
+    m_comparison.reset();
+    m_rawBlankAt = -1;
     m_checked = CoarseClock::now();
 }
 
@@ -146,45 +148,77 @@ void TextDecoder::close()
 
 void TextDecoder::checkUnchanged()
 {
-    if (CoarseClock::now() != m_checked) // the clock has ticked since
-        checkUnchangedNow();
+    while (!checkUnchangedWithin(m_blockSize)) {
+    }
+}
+
+bool TextDecoder::checkUnchangedWithin(qint64 bytes)
+{
+    // Unless the clock has ticked since, or a comparison goes on.
+    return (!m_comparison && CoarseClock::now() == m_checked) || unchangedWithin(bytes);
 }
 
 void TextDecoder::checkUnchangedNow()
 {
-    m_checked = CoarseClock::now();
-    if (!m_file.isOpen())
-        return;
-    const FileStamp stamp = stampOf(m_file.handle());
-    if (stamp == m_stamp)
-        return;
-    if (stamp.size != m_stamp.size || !stillBeginsWithWhatWasRead())
-        throw TestError::fileChanged(m_path);
-    m_stamp = stamp;
+    while (!unchangedWithin(m_blockSize)) {
+    }
 }
 
-// Reads the bytes read so far once more, from the start, and goes back.
-bool TextDecoder::stillBeginsWithWhatWasRead()
+bool TextDecoder::unchangedWithin(qint64 bytes)
 {
-    const qint64 position = m_file.pos();
-    ReadDigest again;
-    QByteArray block(m_blockSize, '\0');
-    bool readable = m_file.seek(0);
-    while (readable && again.size() < m_read.size()) {
-        const qint64 count =
-            m_file.read(block.data(), std::min<qint64>(m_blockSize, m_read.size() - again.size()));
-        readable = count > 0;
-        if (readable)
-            again.add(QByteArrayView(block.constData(), count));
+    m_checked = CoarseClock::now();
+    if (!m_file.isOpen())
+        return true;
+    const FileStamp stamp = stampOf(m_file.handle());
+    if (stamp != (m_comparison ? m_comparison->stamp : m_stamp)) {
+        if (stamp.size != m_stamp.size)
+            throw TestError::fileChanged(m_path);
+        if (stamp == m_stamp) { // the time moved back while compared
+            m_comparison.reset();
+            return true;
+        }
+        // Compared from the start, also when it moved again meanwhile.
+        m_comparison.emplace(Comparison{stamp, {}});
     }
+    if (!m_comparison)
+        return true;
+    compareWithin(bytes);
+    if (m_comparison->again.size() < m_read.size())
+        return false;
+    if (!(m_comparison->again == m_read))
+        throw TestError::fileChanged(m_path);
+    m_stamp = m_comparison->stamp;
+    m_comparison.reset();
+    return true;
+}
+
+// Reads up to bytes more of what is known of the file once more, where the
+// comparison stands, and goes back. What is taken ahead meanwhile comes from
+// the file as it is now, and is compared too.
+void TextDecoder::compareWithin(qint64 bytes)
+{
+    ReadDigest& again = m_comparison->again;
+    const qint64 position = m_file.pos();
+    QByteArray block(std::min(std::max<qint64>(bytes, 1), m_read.size() - again.size()), '\0');
+    qint64 count = -1;
+    if (m_file.seek(again.size()))
+        count = m_file.read(block.data(), block.size());
     if (!m_file.seek(position))
         throw TestError::cannotReadOn(m_path);
-    return readable && again == m_read;
+    if (count < block.size()) // it no longer holds what is known
+        throw TestError::fileChanged(m_path);
+    again.add(QByteArrayView(block.constData(), count));
 }
 
 bool TextDecoder::digestAhead(qint64 bytes)
 {
-    if (!m_file.isOpen() || m_read.size() >= m_stamp.size)
+    if (!m_file.isOpen())
+        return false;
+    if (m_comparison) {
+        unchangedWithin(bytes);
+        return true;
+    }
+    if (m_read.size() >= m_stamp.size)
         return false;
     const qint64 position = m_file.pos();
     // One block serves every slice, until the whole file is known.
@@ -212,8 +246,8 @@ void TextDecoder::noteKnown(QByteArrayView bytes)
 
 // Notes where the file's text ends, in bytes fed in file order from its
 // start in the units of its encoding: the end of its last character that is
-// not blank, before the Ctrl-Z that ends the file. Any encoding but UTF-16
-// is read in bytes.
+// not blank, before the first Ctrl-Z, which ends the test for restIsBlank
+// also where it is read as text. Any encoding but UTF-16 is read in bytes.
 void TextDecoder::scanForText(QByteArrayView bytes, Encoding encoding)
 {
     const bool utf16 = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
@@ -223,11 +257,9 @@ void TextDecoder::scanForText(QByteArrayView bytes, Encoding encoding)
         return;
     if (!utf16) {
         qsizetype end = bytes.size();
-        if (m_ctrlZ == CtrlZ::EndsFile) {
-            if (const qsizetype ctrlZ = bytes.indexOf(CtrlZByte); ctrlZ >= 0) {
-                end = ctrlZ;
-                m_textEndsAtCtrlZ = true;
-            }
+        if (const qsizetype ctrlZ = bytes.indexOf(CtrlZByte); ctrlZ >= 0) {
+            end = ctrlZ;
+            m_textEndsAtCtrlZ = true;
         }
         const auto text = std::find_if_not(std::make_reverse_iterator(bytes.begin() + end),
                                            bytes.rend(), [](char c) { return isBlank(uchar(c)); });
@@ -237,7 +269,7 @@ void TextDecoder::scanForText(QByteArrayView bytes, Encoding encoding)
     }
     const bool bigEndian = encoding == Encoding::Utf16Be;
     const auto take = [&](char16_t unit, qint64 end) {
-        if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
+        if (unit == char16_t(CtrlZByte)) {
             m_textEndsAtCtrlZ = true;
             return false;
         }
@@ -257,17 +289,15 @@ void TextDecoder::scanForText(QByteArrayView bytes, Encoding encoding)
         return utf16Unit(uchar(bytes[i]), uchar(bytes[i + 1]), bigEndian);
     };
     qsizetype end = from + (bytes.size() - from) / 2 * 2;
-    if (m_ctrlZ == CtrlZ::EndsFile) {
-        // The Ctrl-Z unit's byte that is not 0, found as a byte.
-        const qsizetype low = bigEndian ? 1 : 0;
-        for (qsizetype i = bytes.indexOf(CtrlZByte, from + low); i >= 0 && i < end;
-             i = bytes.indexOf(CtrlZByte, i + 1)) {
-            const qsizetype unit = i - low;
-            if ((unit - from) % 2 == 0 && unitAt(unit) == char16_t(CtrlZByte)) {
-                end = unit;
-                m_textEndsAtCtrlZ = true;
-                break;
-            }
+    // The Ctrl-Z unit's byte that is not 0, found as a byte.
+    const qsizetype low = bigEndian ? 1 : 0;
+    for (qsizetype i = bytes.indexOf(CtrlZByte, from + low); i >= 0 && i < end;
+         i = bytes.indexOf(CtrlZByte, i + 1)) {
+        const qsizetype unit = i - low;
+        if ((unit - from) % 2 == 0 && unitAt(unit) == char16_t(CtrlZByte)) {
+            end = unit;
+            m_textEndsAtCtrlZ = true;
+            break;
         }
     }
     // The last unit that is not blank, looked for from the end.
@@ -619,56 +649,64 @@ void TextDecoder::settleLineEndings(QStringView added)
 
 bool TextDecoder::restIsBlank()
 {
-    if (!m_file.isOpen())
-        return true;
-    while (m_stage == Stage::Sniffing) {
-        if (!m_ended)
-            readBlock();
-        sniff();
+    for (;;) {
+        if (const std::optional<bool> blank = restIsBlankWithin(m_blockSize))
+            return *blank;
     }
-    BlankScan scan(m_stage == Stage::Decided ? m_encoding : Encoding::Undecided);
-    if (!scan.feed(m_raw))
-        return false;
-    if (m_ended || scan.ended())
-        return scan.blankAtEnd();
-    // Looked through to its end, the file tells at once where its text ends:
-    // a long run of blank lines is not read again on a click.
-    if (m_textScanned == m_stamp.size) {
-        const bool oddByteLeft = m_textHalf && !m_textEndsAtCtrlZ; // not blank
-        return !oddByteLeft && m_file.pos() >= m_textEnd;
-    }
-    // Blank so far: one block read ahead is kept, as it is needed next.
-    const qsizetype kept = m_raw.size();
-    if (kept < m_blockSize && readBlock() && !scan.feed(QByteArrayView(m_raw).sliced(kept)))
-        return false;
-    if (m_ended || scan.ended())
-        return scan.blankAtEnd();
-    return lookAheadIsBlank(scan);
 }
 
-// Reads on beyond the bytes kept, and goes back: a long run of blank lines
-// costs no memory.
-bool TextDecoder::lookAheadIsBlank(BlankScan& scan)
+std::optional<bool> TextDecoder::restIsBlankWithin(qint64 bytes)
 {
-    const qint64 position = m_file.pos();
-    QByteArray block(m_blockSize, '\0');
-    bool blank = true;
-    for (;;) {
-        const qint64 count = m_file.read(block.data(), m_blockSize);
-        if (count < 0)
-            throw TestError::cannotReadOn(m_path);
-        checkUnchangedNow();
-        if (count == 0) {
-            blank = scan.blankAtEnd();
-            break;
+    if (!m_file.isOpen())
+        return true;
+    if (m_comparison && !unchangedWithin(bytes))
+        return std::nullopt;
+    // What is read but not decoded is looked at once for each read position.
+    if (m_file.pos() != m_rawBlankAt) {
+        while (m_stage == Stage::Sniffing) {
+            if (!m_ended)
+                readBlock();
+            sniff();
         }
-        if (!scan.feed(QByteArrayView(block.constData(), count))) {
-            blank = false;
-            break;
-        }
-        if (scan.ended())
-            break;
+        BlankScan scan(m_stage == Stage::Decided ? m_encoding : Encoding::Undecided);
+        if (!scan.feed(m_raw))
+            return false;
+        if (m_ended || scan.ended())
+            return scan.blankAtEnd();
+        if (const std::optional<bool> blank = restIsBlankAsNoted())
+            return blank;
+        // Blank so far: one block read ahead is kept, as it is needed next.
+        const qsizetype kept = m_raw.size();
+        if (kept < m_blockSize && readBlock() && !scan.feed(QByteArrayView(m_raw).sliced(kept)))
+            return false;
+        if (m_ended || scan.ended())
+            return scan.blankAtEnd();
+        m_rawBlankAt = m_file.pos();
     }
-    m_file.seek(position);
-    return blank;
+    // Beyond, what is known of the file tells; a long run of blank lines is
+    // not read again once it is known. Else the file is taken ahead.
+    if (const std::optional<bool> blank = restIsBlankAsNoted())
+        return blank;
+    const qint64 known = m_read.size();
+    digestAhead(bytes);
+    if (!unchangedWithin(bytes))
+        return std::nullopt;
+    if (const std::optional<bool> blank = restIsBlankAsNoted())
+        return blank;
+    if (m_read.size() == known) // and yet unchanged
+        throw TestError::cannotReadOn(m_path);
+    return std::nullopt;
+}
+
+// Whether only blanks follow the read position, as far as the file is known
+// from where its text ends; none when the part known does not tell.
+std::optional<bool> TextDecoder::restIsBlankAsNoted() const
+{
+    if (m_textEnd > m_file.pos())
+        return false;
+    if (m_textEndsAtCtrlZ)
+        return true;
+    if (m_textScanned == m_stamp.size)
+        return !m_textHalf; // an odd byte left over is not blank
+    return std::nullopt;
 }

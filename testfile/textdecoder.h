@@ -68,12 +68,18 @@ public:
     // file is known (read, or taken ahead), since where its text ends is
     // noted as its bytes become known.
     bool restIsBlank();
+    // The same answer, found by reading about bytes of the file at most
+    // beyond one block; none while that was not enough to tell (the file
+    // taken ahead so far, or compared again after its time moved): asked
+    // again, it goes on from there.
+    std::optional<bool> restIsBlankWithin(qint64 bytes);
 
     // Takes up to bytes more of the file, beyond what is read or was taken
     // before, into the digest of what is known of it, leaving the read
     // position as it is; false once the whole file is known. Called between
     // events, it makes a change anywhere in the file known when its time
-    // moves, not only in the part read so far.
+    // moves, not only in the part read so far. While the file is being
+    // compared again (checkUnchangedWithin), the slice goes to that.
     bool digestAhead(qint64 bytes);
 
     // Throws fileChanged when the opened file no longer holds what it held
@@ -89,6 +95,10 @@ public:
     // large test spends no time on it.
     // The bytes are read again only when the time has moved.
     void checkUnchanged();
+    // The same check, reading again about bytes at most of what is known:
+    // false while the comparison goes on, true once the file is found
+    // unchanged. A file of a gigabyte touched is compared between events.
+    bool checkUnchangedWithin(qint64 bytes);
 
     const QString& path() const { return m_path; }
     qsizetype blockSize() const { return m_blockSize; }
@@ -103,8 +113,17 @@ private:
         Decided,
     };
 
+    // A comparison of the file with what is known of it, begun when its
+    // time moved: the time then, and the digest of its bytes read again.
+    struct Comparison {
+        FileStamp stamp;
+        ReadDigest again;
+    };
+
     void checkUnchangedNow();
-    bool stillBeginsWithWhatWasRead();
+    bool unchangedWithin(qint64 bytes);
+    void compareWithin(qint64 bytes);
+    std::optional<bool> restIsBlankAsNoted() const;
     bool readBlock();
     void sniff();
     void decodeAscii(QString& text);
@@ -119,7 +138,6 @@ private:
     bool isEightBit() const;
     QStringConverter::Flags utf8Flags() const;
     void markNuls(qsizetype count);
-    bool lookAheadIsBlank(BlankScan& scan);
     void scanForText(QByteArrayView bytes, Encoding encoding);
     void noteKnown(QByteArrayView bytes);
 
@@ -136,7 +154,11 @@ private:
     qint64 m_textEnd = 0;
     bool m_textEndsAtCtrlZ = false;
     std::optional<uchar> m_textHalf; // of a UTF-16 unit
+    std::optional<Comparison> m_comparison;
     CoarseClock::time_point m_checked;
+    // The read position at which the bytes read but not decoded were found
+    // blank (see restIsBlankWithin); -1: not since they changed.
+    qint64 m_rawBlankAt = -1;
     Stage m_stage = Stage::Sniffing;
     Encoding m_encoding = Encoding::Undecided;
     LineEndings m_lineEndings = LineEndings::Undecided;

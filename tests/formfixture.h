@@ -61,8 +61,13 @@ public:
         waitForLayOut();
     }
 
-    // A long question is broken between events before its answers show.
-    void waitForLayOut() { QTRY_VERIFY_WITH_TIMEOUT(window().label().laidOut(), 120'000); }
+    // A click that reads far into a large file reads on between events, and
+    // a long question is broken between events before its answers show.
+    void waitForLayOut()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form.form.clickReadsOn(), 120'000);
+        QTRY_VERIFY_WITH_TIMEOUT(window().label().laidOut(), 120'000);
+    }
     // The whole test file is looked through between events.
     void waitForFileLookedThrough()
     {
@@ -98,6 +103,7 @@ public:
     }
 
     const std::optional<TestError>& error() const { return m_error; }
+    bool clickReadsOn() const { return m_form.form.clickReadsOn(); }
     QString path() const { return m_folder.path(); }
 
 private:

@@ -143,6 +143,7 @@ echo
 echo
 "$bin/bench/bench_inprocess" large
 "$bin/bench/bench_inprocess" blanktail "${BLANK_MEGABYTES:-1024}"
+"$bin/bench/bench_inprocess" longintro "${INTRO_MEGABYTES:-1024}"
 echo
 
 # Reading: the reader against decoding alone, in each encoding it reads,
