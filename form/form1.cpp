@@ -36,12 +36,24 @@ void Form1::completes(void (Form1::*handler)())
     }
 }
 
-// Runs step now, and when it could not finish, again between events until
-// it does, the window answering meanwhile.
+// Runs a click's step now, and when it could not finish, again between
+// events until it does, the window answering meanwhile.
 void Form1::goesOn(std::function<bool()> step)
 {
-    if (!step())
-        m_lookedThrough.goOnWith(std::move(step));
+    if (step())
+        return;
+    m_window.clickGoesOn();
+    // Done, it ends as a click ends, a fatal error included.
+    m_lookedThrough.goOnWith([this, step = std::move(step)] {
+        try {
+            if (!step())
+                return false;
+        } catch (const TestError& error) {
+            m_onFatalError(error);
+        }
+        m_window.clickDone();
+        return true;
+    });
 }
 
 Location Form1::whereReadLast() const

@@ -78,6 +78,11 @@ public:
     // laid out to its end, with the whole caption's height; the window
     // answers meanwhile.
     virtual void whileQuestionLaysOut(std::function<void()> restack) = 0;
+    // The main button's click goes on between events: what the window does
+    // after a click of it (the focus, what screen readers are told) waits
+    // until the form says it is done.
+    virtual void clickGoesOn() = 0;
+    virtual void clickDone() = 0;
 
 protected:
     ~FormControls() = default;

@@ -100,6 +100,8 @@ public:
     void close() override { m_closed = true; }
     // A caption is laid out as soon as it is set.
     void whileQuestionLaysOut(std::function<void()> restack) override { restack(); }
+    void clickGoesOn() override {}
+    void clickDone() override {}
 
     const QString& caption() const { return m_caption; }
     bool closed() const { return m_closed; }

@@ -19,10 +19,14 @@ static const QByteArray OneQuestion =
     "T\r\nIntro\r\n.\r\nQuestion 1\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n";
 
 // What the student has in the end: the results, or the error's kind, line
-// and explanation; and the caption of the window.
+// and explanation; the caption of the window, where the focus is and what a
+// screen reader is told of the main button.
 static QString outcome(FormFixture& form)
 {
-    const QString shown = form.window().windowTitle() + u'|' + form.label()->text();
+    const QWidget* focused = form.window().focusWidget();
+    const QString shown = form.window().windowTitle() + u'|' + form.label()->text() + u'|' +
+                          (focused ? focused->objectName() : QString()) + u'|' +
+                          form.command(1)->accessibleDescription();
     if (!form.error())
         return shown;
     const QString explanation = form.error()->description().replace(form.path(), u"test.txt"_qs);
@@ -90,6 +94,9 @@ void LargeFilesTest::endFoundBetweenEvents()
     QVERIFY(lookedThrough.error() || lookedThrough.atResults());
     const QString atOnce = outcome(lookedThrough);
     QVERIFY2(atOnce.startsWith(expected), qPrintable(atOnce));
+    if (!lookedThrough.error())
+        QVERIFY2(atOnce.endsWith(u"|Command1|"_qs + lookedThrough.label()->text()),
+                 qPrintable(atOnce));
 
     FormFixture form(bytes);
     answerTheQuestion(form, false);
@@ -164,6 +171,7 @@ void LargeFilesTest::touchedFileComparedBetweenEvents()
     }
     QTRY_COMPARE_WITH_TIMEOUT(form.label()->text(), u"Question 1 "_qs, 120'000);
     QVERIFY(!form.error());
+    QCOMPARE(form.window().focusWidget(), form.option(1));
     form.playToTheEnd([](FormFixture&) { return 2; });
     QVERIFY2(!form.error(), qPrintable(outcome(form)));
     QVERIFY(form.label()->text().endsWith(u"всего баллов:  2  из возможных    2"_qs));

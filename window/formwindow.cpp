@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include <utility>
+
 FormWindow::FormWindow(const Design& design)
     : m_scrolling(new ScrollingContent(this, QRect(0, 0, WindowSize.width(), design.buttonsTop())))
     , m_label(new Label(&m_scrolling->content()))
@@ -69,7 +71,10 @@ void FormWindow::createControls(const Design& design)
         command->setCaption(commandDesign.caption);
         m_commands[i] = command;
     }
-    m_commands[0]->setAfterClick([this] { focusAfterMainButton(); });
+    m_commands[0]->setAfterClick([this] {
+        if (!m_clickGoesOn)
+            focusAfterMainButton();
+    });
 
     m_scrolling->stack(*m_label, std::vector<QWidget*>(m_options.begin(), m_options.end()));
     new NumberKeys(*this, m_options);
@@ -172,6 +177,12 @@ void FormWindow::focusOnNews(QWidget& control)
         setFocus(Qt::OtherFocusReason);
     renewAccessibleIdentity(control);
     control.setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::clickDone()
+{
+    if (std::exchange(m_clickGoesOn, false))
+        focusAfterMainButton();
 }
 
 void FormWindow::whileQuestionLaysOut(std::function<void()> restack)

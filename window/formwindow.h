@@ -33,6 +33,8 @@ public:
     // answers of a text that the view does not hold stand below the view, so
     // that their moves are not seen, and the scroll bar follows the height.
     void whileQuestionLaysOut(std::function<void()> restack) override;
+    void clickGoesOn() override { m_clickGoesOn = true; }
+    void clickDone() override;
 
     void centerOnScreen();
 
@@ -55,4 +57,5 @@ private:
     AnswerGroup* m_answers;
     std::array<OptionButton*, 4> m_options{};
     std::array<CommandButton*, 3> m_commands{};
+    bool m_clickGoesOn = false;
 };
