@@ -4,8 +4,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace {
+
+// From this length on, a text let go of is given back on another thread.
+constexpr qsizetype ReleasedElsewhereFrom = qsizetype(1) << 24;
 
 // The caption with each CR LF as a line feed; a lone CR stays. One pass, as
 // a long introduction spends otherwise more on this than on its first lines.
@@ -25,6 +30,20 @@ QString withLineFeeds(const QString& caption)
     return shown;
 }
 
+// Lets go of a very long text on another thread once the event loop runs
+// again, when the window's other holders of it (what screen readers are told
+// of the main button) have let go of it too: giving the pages of a gigabyte
+// back to the system takes a fifth of a second.
+void releaseElsewhere(QString text)
+{
+    if (text.size() < ReleasedElsewhereFrom)
+        return;
+    QTimer::singleShot(0, [text = std::move(text)]() mutable {
+        QThreadPool::globalInstance()->start(
+            std::function<void()>([last = std::move(text)]() mutable { last = QString(); }));
+    });
+}
+
 } // namespace
 
 Label::Label(QWidget* parent)
@@ -41,6 +60,7 @@ void Label::setCaption(const QString& caption)
 {
     m_text.dropAfterLayOut();
     m_restack = nullptr;
+    releaseElsewhere(text());
     setText(withLineFeeds(caption));
     layOut();
     if (m_autoSize)
