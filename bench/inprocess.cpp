@@ -456,6 +456,18 @@ double longestPassUntil(Done done)
     return longest;
 }
 
+// A click whose work may go on between events: the click itself and the
+// longest pass of the event loop after it, each against 100 ms, and when
+// what it brings shows.
+void printClickGoingOn(const char* what, double click, double longestPass, const char* brought,
+                       double after)
+{
+    std::printf("  %s: the click %.1f ms, longest pass after it %.1f ms  (goal <= 100 ms) %s\n"
+                "  %s %.1f ms after the click\n",
+                what, click, longestPass, verdict(std::max(click, longestPass), 100), brought,
+                after);
+}
+
 // A test of one question followed by megabytes of blank lines.
 void writeBlankTail(const QString& path, int megabytes)
 {
@@ -510,11 +522,8 @@ int blankTail(int megabytes)
         "ms  (goal <= 100 ms) %s\n",
         megabytes, huge, floor, huge <= 100 ? "holds" : "missed");
     const BlankTailClick early = blankTailClick(megabytes, false);
-    const double longest = std::max(early.click, early.longestPass);
-    std::printf("  confirmed before the look-through has reached their end: the click %.1f ms, "
-                "longest pass after it %.1f ms  (goal <= 100 ms) %s\n"
-                "  results %.1f ms after the click\n",
-                early.click, early.longestPass, verdict(longest, 100), early.toResults);
+    printClickGoingOn("confirmed before the look-through has reached their end", early.click,
+                      early.longestPass, "results", early.toResults);
     return 0;
 }
 
@@ -615,11 +624,8 @@ int longIntroduction(int megabytes)
     std::printf("  peak memory beyond a 1 MB line %8ld KiB  line as UTF-16 %8.0f KiB  ratio %.2f  "
                 "(goal <= 3.00) %s\n",
                 huge.peak - floor.peak, utf16KiB, memory, verdict(memory, 3));
-    const double longest = std::max(huge.click, huge.longestPass);
-    std::printf("  the file looked through and touched, the click that starts the test %.1f ms, "
-                "longest pass after it %.1f ms  (goal <= 100 ms) %s\n"
-                "  the question shown %.1f ms after the click\n",
-                huge.click, huge.longestPass, verdict(longest, 100), huge.toQuestion);
+    printClickGoingOn("the file looked through and touched, the click that starts the test",
+                      huge.click, huge.longestPass, "the question shown", huge.toQuestion);
     return 0;
 }
 
