@@ -1,6 +1,7 @@
 // The in-process benchmarks, each beside a floor measured in the same run:
-//   answering        time to confirm an answer and lay out the next question,
-//                    against the bare Qt work of showing the same texts
+//   answering        time from the click that confirms an answer to the next
+//                    question painted, against the plain Qt way of the same
+//                    click with its answers wrapped
 //   showing          repainting and scrolling a window that holds a long
 //                    introduction, against repainting one that fills its view
 //   dragging         the longest wait of the event loop after the scroll
@@ -30,7 +31,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 
 #include <QScrollArea>
@@ -99,6 +103,21 @@ QByteArray generatedTest(int questions)
     std::exit(1);
 }
 
+// The milliseconds from a click to the next question laid out, when the
+// click returns, and to it painted, when the event loop has handled what the
+// click left for it.
+struct Shown {
+    double laidOut;
+    double painted;
+};
+
+Shown shown(const QElapsedTimer& sinceClick)
+{
+    const double laidOut = double(sinceClick.nsecsElapsed()) / 1e6;
+    QCoreApplication::processEvents();
+    return {laidOut, double(sinceClick.nsecsElapsed()) / 1e6};
+}
+
 // A Form1 in the window of the green design; an error ends the benchmark.
 struct GreenForm : WindowedForm {
     GreenForm()
@@ -122,69 +141,120 @@ struct StartedForm : GreenForm {
         window.command(1).click();
     }
 
-    // Chooses an answer, then confirms it; returns the milliseconds of the confirmation.
-    double answer()
+    // Chooses an answer and shows the choice, then confirms it.
+    Shown answer()
     {
         window.option(2).click();
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         window.command(1).click();
-        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-        QCoreApplication::processEvents();
-        return elapsed;
+        return shown(timer);
     }
 
     QTemporaryDir folder;
 };
 
-// The bare Qt work of showing a question: the last question's four radio
-// buttons hidden, a word-wrapped label sized to its text and the four given
-// their texts, moved and shown.
+// The plain Qt way of what the program's click shows: in a window of the
+// design's size, colours and fonts, the main button disabled, the last
+// question's answers hidden and unchosen, a word-wrapped label sized to the
+// question, and each answer a radio button without text beside a
+// word-wrapped label sized to it (Qt's radio button cannot wrap its text),
+// named for screen readers, stacked under the question and shown, the first
+// focused.
 struct Floor {
     Floor()
     {
-        window.resize(551, 352);
-        label->setWordWrap(true);
-        label->setGeometry(24, 8, 505, 57);
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setPixelSize(18);
-        font.setBold(true);
-        window.setFont(font);
-        for (int k = 0; k < MaxAnswers; ++k)
-            options[k] = new QRadioButton(&window);
+        const Design& design = designOf(Variant::B);
+        window.setFixedSize(WindowSize);
+        colour(window, design.windowBackground, design.windowForeground);
+        const QFont font = designFont(*design.label.font);
+        question->setGeometry(design.label.geometry);
+        question->setWordWrap(true);
+        question->setFont(font);
+        colour(*question, design.label.background, *design.label.text);
+        for (int k = 0; k < MaxAnswers; ++k) {
+            const ControlDesign& option = design.options[k];
+            buttons[k] = new QRadioButton(&window);
+            colour(*buttons[k], option.background, *option.text);
+            captions[k] = new QLabel(&window);
+            captions[k]->setWordWrap(true);
+            captions[k]->setFont(font);
+            colour(*captions[k], option.background, *option.text);
+        }
+        QStyleOptionButton indicator;
+        indicator.initFrom(buttons[0]);
+        indicator.rect = design.options[0].geometry;
+        captionLeft = buttons[0]
+                          ->style()
+                          ->subElementRect(QStyle::SE_RadioButtonContents, &indicator, buttons[0])
+                          .left() -
+                      indicator.rect.left();
+        next->setGeometry(design.commands[0].geometry);
+        next->setFont(designFont(*design.commands[0].font));
+        next->setFlat(true);
+        colour(*next, design.commands[0].background, window.palette().color(QPalette::ButtonText));
+        next->setText(design.nextCaption);
         window.show();
         QCoreApplication::processEvents();
     }
 
-    double show(int i)
+    static void colour(QWidget& widget, const QColor& background, const QColor& text)
     {
-        const QString question = QString::fromLatin1(questionText(i)) + u' ';
+        QPalette palette = widget.palette();
+        palette.setColor(widget.backgroundRole(), background);
+        palette.setColor(QPalette::WindowText, text);
+        widget.setPalette(palette);
+        widget.setAutoFillBackground(true);
+    }
+
+    // An answer chosen and its choice shown, then the click.
+    Shown show(int i)
+    {
+        const QString text = QString::fromLatin1(questionText(i)) + u' ';
         QStringList answers;
         for (int k = 1; k <= MaxAnswers; ++k)
             answers << QString::fromLatin1(answerText(i, k)) + u' ';
-        // Timed from the hiding of the last question's answers, as the
-        // program's click hides its answers before it shows the next ones.
+        buttons[1]->setChecked(true);
+        next->setEnabled(true);
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        for (QRadioButton* option : options)
-            option->hide();
-        label->setText(question);
-        label->resize(505, label->heightForWidth(505));
-        int top = label->y() + label->height() + 7;
+        next->setEnabled(false);
         for (int k = 0; k < MaxAnswers; ++k) {
-            options[k]->setText(answers[k]);
-            options[k]->move(24, top);
-            options[k]->show();
-            top += options[k]->height() + 7;
+            buttons[k]->hide();
+            captions[k]->hide();
         }
-        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-        QCoreApplication::processEvents();
-        return elapsed;
+        buttons[1]->setAutoExclusive(false);
+        buttons[1]->setChecked(false);
+        buttons[1]->setAutoExclusive(true);
+        question->setText(text);
+        question->resize(question->width(), question->heightForWidth(question->width()));
+        int top = question->y() + question->height() + 7;
+        const Design& design = designOf(Variant::B);
+        for (int k = 0; k < MaxAnswers; ++k) {
+            const QRect place = design.options[k].geometry;
+            const int captionWidth = place.width() - captionLeft;
+            captions[k]->setText(answers[k]);
+            buttons[k]->setAccessibleName(answers[k]);
+            const int height =
+                std::max(place.height(), captions[k]->heightForWidth(captionWidth) + 4);
+            buttons[k]->setGeometry(place.left(), top, captionLeft, height);
+            captions[k]->setGeometry(place.left() + captionLeft, top, captionWidth, height);
+            buttons[k]->show();
+            captions[k]->show();
+            top += height + 7;
+        }
+        buttons[0]->setFocus();
+        return shown(timer);
     }
 
     QWidget window;
-    QLabel* label = new QLabel(&window);
-    std::array<QRadioButton*, MaxAnswers> options{};
+    QLabel* question = new QLabel(&window);
+    std::array<QRadioButton*, MaxAnswers> buttons{};
+    std::array<QLabel*, MaxAnswers> captions{};
+    QPushButton* next = new QPushButton(&window);
+    int captionLeft = 0;
 };
 
 int answering(int questions)
@@ -193,18 +263,26 @@ int answering(int questions)
     constexpr int Round = 500;
     StartedForm program(Questions + 1);
     Floor floor;
-    std::vector<double> programTimes, floorTimes;
+    std::vector<double> programPainted, floorPainted, programLaidOut, floorLaidOut;
+    const auto note = [](Shown times, std::vector<double>& laidOut, std::vector<double>& painted) {
+        laidOut.push_back(times.laidOut);
+        painted.push_back(times.painted);
+    };
     // Alternate rounds of each, so that a busy moment weighs on both alike.
     for (int done = 0; done < Questions; done += Round) {
         for (int i = 0; i < Round; ++i)
-            programTimes.push_back(program.answer());
+            note(program.answer(), programLaidOut, programPainted);
         for (int i = 0; i < Round; ++i)
-            floorTimes.push_back(floor.show(done + i + 1));
+            note(floor.show(done + i + 1), floorLaidOut, floorPainted);
     }
-    const double median = percentile(programTimes, 0.5), floorMedian = percentile(floorTimes, 0.5);
-    const double p99 = percentile(programTimes, 0.99), floorP99 = percentile(floorTimes, 0.99);
-    printRatio("answering, median", median, "floor", floorMedian, 1.2);
-    printRatio("answering, 99th percentile", p99, "floor", floorP99, 1.2);
+    printRatio("answering, median", percentile(programPainted, 0.5), "floor",
+               percentile(floorPainted, 0.5), 1.2);
+    printRatio("answering, 99th percentile", percentile(programPainted, 0.99), "floor",
+               percentile(floorPainted, 0.99), 1.2);
+    const double laidOut = percentile(programLaidOut, 0.5);
+    const double floorLaidOutMedian = percentile(floorLaidOut, 0.5);
+    std::printf("  of which the click, laid out, median %.3f ms  floor %.3f ms  ratio %.2f\n",
+                laidOut, floorLaidOutMedian, laidOut / floorLaidOutMedian);
     return 0;
 }
 
