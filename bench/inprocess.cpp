@@ -141,14 +141,19 @@ struct StartedForm : GreenForm {
         window.command(1).click();
     }
 
-    // Chooses an answer and shows the choice, then confirms it.
+    // Chooses an answer and shows the choice, then confirms it; the click
+    // goes on between events while it waits for the test file to be looked
+    // through, until it names the window after what comes next.
     Shown answer()
     {
         window.option(2).click();
         QCoreApplication::processEvents();
+        const QString asked = window.windowTitle();
         QElapsedTimer timer;
         timer.start();
         window.command(1).click();
+        while (window.windowTitle() == asked)
+            QCoreApplication::processEvents();
         return shown(timer);
     }
 
