@@ -146,8 +146,9 @@ void Form1::endTest()
 }
 
 // Before reading on, the click makes sure the file is unchanged and, after
-// an answer, whether the test goes on; it reads a slice of the file at most
-// for that, and what a large file needs beyond is read between events.
+// an answer, whether the test goes on, and decodes the next question; it
+// reads a slice of the file at most for each, and what a large file needs
+// beyond is read between events.
 // Until then the button stays disabled and the options hidden: another
 // click or choice counts nothing.
 void Form1::Command1_Click()
@@ -158,7 +159,8 @@ void Form1::Command1_Click()
         command1.setEnabled(false);
         resetForm();
         goesOn([this, &command1] {
-            if (!m_testReader.unchangedWithin(ReadSlice))
+            if (!m_testReader.unchangedWithin(ReadSlice) ||
+                !m_testReader.questionDecodedWithin(ReadSlice))
                 return false;
             VoprosToScr();
             command1.setTag(QStringLiteral("1"));
@@ -177,10 +179,13 @@ void Form1::Command1_Click()
             const std::optional<bool> atEnd = m_testReader.atEndWithin(ReadSlice);
             if (!atEnd)
                 return false;
-            if (*atEnd)
+            if (*atEnd) {
                 endTest();
-            else
-                VoprosToScr();
+                return true;
+            }
+            if (!m_testReader.questionDecodedWithin(ReadSlice))
+                return false;
+            VoprosToScr();
             return true;
         });
     } else if (phase == u"2") {

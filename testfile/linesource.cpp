@@ -27,6 +27,7 @@ void LineSource::close()
     m_textPos = 0;
     m_scanPos = 0;
     m_line = {};
+    m_aheadOf = -1;
 }
 
 inline void LineSource::take(QStringView line, qsizetype next)
@@ -147,4 +148,62 @@ std::optional<bool> LineSource::onlyBlanksRemainWithin(qint64 bytes)
     if (!isBlankText(QStringView(m_text).sliced(m_textPos)))
         return false;
     return m_decoder.restIsBlankWithin(bytes);
+}
+
+bool LineSource::dotLinesAheadWithin(int count, qint64 bytes)
+{
+    if (m_aheadOf != m_lineNumber) {
+        m_aheadOf = m_lineNumber;
+        m_aheadDots = 0;
+        m_aheadLine = 0;
+        m_aheadScan = m_scanPos - m_textPos;
+    }
+    for (qint64 decoded = 0;; decoded += m_decoder.blockSize()) {
+        if (lookAheadForDotLines(count))
+            return true;
+        // The read that finds the end of the file comes after the last
+        // block.
+        if (decoded > bytes)
+            return false;
+        if (!decodeMore())
+            return true;
+    }
+}
+
+// Goes on through the lines whose ends are decoded; true once count dot
+// lines are among them. The first line's end, looked for, is not looked for
+// again by next().
+bool LineSource::lookAheadForDotLines(int count)
+{
+    const QStringView text = QStringView(m_text).sliced(m_textPos);
+    const bool lf = m_decoder.lineEndings() == LineEndings::Lf;
+    while (m_aheadDots < count) {
+        const QStringView rest = text.sliced(m_aheadScan);
+        const qsizetype end =
+            m_aheadScan + (lf ? QtPrivate::qustrchr(rest, u'\n') - rest.utf16()
+                              : std::find_if(rest.begin(), rest.end(), [](QChar c) {
+                                    return isLineEnd(c.unicode());
+                                }) - rest.begin());
+        qsizetype next = end + 1;
+        // The LF of a CR LF may be in the next block; the last line of a
+        // file may have no ending.
+        const bool last = end == text.size();
+        const bool whole =
+            last ? m_decoder.finished()
+                 : lf || text[end] == u'\n' || next < text.size() || m_decoder.finished();
+        if (!lf && !last && text[end] == u'\r' && next < text.size() && text[next] == u'\n')
+            ++next;
+        m_aheadScan = end;
+        if (m_aheadLine == 0)
+            m_scanPos = m_textPos + end;
+        if (!whole)
+            return false;
+        if (m_aheadLine < end && text[m_aheadLine] == u'.')
+            ++m_aheadDots;
+        if (last)
+            return true;
+        m_aheadLine = next;
+        m_aheadScan = next;
+    }
+    return true;
 }

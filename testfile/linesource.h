@@ -51,6 +51,13 @@ public:
     // TextDecoder::restIsBlankWithin); none while not yet known.
     std::optional<bool> onlyBlanksRemainWithin(qint64 bytes);
 
+    // Whether the text decoded ahead of the current line holds count more
+    // whole lines that begin with a dot, decoding about bytes more of the
+    // file at most to find them; true too once the file has nothing more.
+    // Asked again, it goes on from where it was. The current line is
+    // dropped: call next() before using line() again.
+    bool dotLinesAheadWithin(int count, qint64 bytes);
+
     // Throws fileChanged when the file was changed since it was opened.
     void checkUnchanged() { m_decoder.checkUnchanged(); }
     bool checkUnchangedWithin(qint64 bytes) { return m_decoder.checkUnchangedWithin(bytes); }
@@ -67,6 +74,7 @@ private:
     bool takeLineOfAnyEnding();
     void take(QStringView line, qsizetype next);
     bool decodeMore();
+    bool lookAheadForDotLines(int count);
 
     TextDecoder m_decoder;
     QString m_text;          // decoded text from the current line on
@@ -75,4 +83,11 @@ private:
     QStringView m_line;
     int m_lineNumber = 0;
     LineEndingCounts m_endingCounts;
+    // How far dotLinesAheadWithin looked ahead of the line numbered
+    // m_aheadOf: the dot lines it found, the next line's start and how far
+    // that line's end was looked for, as offsets from m_textPos.
+    int m_aheadOf = -1;
+    int m_aheadDots = 0;
+    qsizetype m_aheadLine = 0;
+    qsizetype m_aheadScan = 0;
 };

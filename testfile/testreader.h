@@ -66,6 +66,15 @@ public:
     // but reading again about bytes at most of what is known: false while
     // the comparison of a file whose time moved goes on; throws fileChanged.
     bool unchangedWithin(qint64 bytes) { return m_lines.checkUnchangedWithin(bytes); }
+    // Whether the next question, its text and its answers to the last one's
+    // dot line, is decoded, so that reading it reads no more of the file;
+    // decodes about bytes more at most to get there. line() is empty after
+    // it until the next read.
+    bool questionDecodedWithin(qint64 bytes)
+    {
+        lineBuffer = {};
+        return m_lines.dotLinesAheadWithin(2, bytes);
+    }
 
     // Looks at up to bytes more of the file ahead of what is read, so that a
     // change anywhere in it stops the test (TextDecoder::digestAhead); false

@@ -1,4 +1,5 @@
 #include "formfixture.h"
+#include "questionreader.h"
 
 // A click that must read far into a large test file before it can go on
 // reads a slice of it, and the rest between events, the window answering
@@ -46,6 +47,52 @@ static void answerTheQuestion(FormFixture& form, bool lookedThrough)
     QTest::mouseClick(form.command(1), Qt::LeftButton);
 }
 
+// A test whose question number long holds text, two answers each, the
+// second worth 1; the file ends after the long one when endsInside.
+static QByteArray withLongQuestion(int long_, const QByteArray& text, bool endsInside = false)
+{
+    QByteArray bytes = "T\r\nIntro\r\n.\r\n";
+    for (int number = 1; number <= 2; ++number) {
+        if (number != long_) {
+            bytes += "Question " + QByteArray::number(number) + "\r\n.\r\na\r\n,0\r\nb\r\n.1\r\n";
+            continue;
+        }
+        bytes += text + "\r\n.\r\na\r\n,0\r\n";
+        if (endsInside)
+            return bytes;
+        bytes += "b\r\n.1\r\n";
+    }
+    return bytes;
+}
+
+// What the reader gives of question number, read at once: its text and
+// its answers, or the error that stops it.
+struct ReadAtOnce {
+    QString text;
+    QStringList answers;
+    std::optional<TestError> error;
+};
+static ReadAtOnce readAtOnce(const QString& path, int number)
+{
+    ReadAtOnce read;
+    TestReader reader;
+    QuestionReader questions(reader);
+    try {
+        reader.open(path);
+        reader.readTitle();
+        reader.readIntro();
+        for (int n = 1; n <= number; ++n) {
+            read.text = questions.nextQuestion()->text;
+            read.answers.clear();
+            while (const std::optional<QuestionAnswer> answer = questions.nextAnswer())
+                read.answers += answer->answer.text;
+        }
+    } catch (const TestError& error) {
+        read.error.emplace(error);
+    }
+    return read;
+}
+
 // Waits for the end the last click has, results or an error.
 static void waitForTheEnd(FormFixture& form)
 {
@@ -62,6 +109,8 @@ private slots:
     void changedWhileTheEndIsSought();
     void touchedFileComparedBetweenEvents_data();
     void touchedFileComparedBetweenEvents();
+    void questionReadBetweenEvents_data();
+    void questionReadBetweenEvents();
 };
 
 void LargeFilesTest::endFoundBetweenEvents_data()
@@ -91,7 +140,8 @@ void LargeFilesTest::endFoundBetweenEvents()
 
     FormFixture lookedThrough(bytes);
     answerTheQuestion(lookedThrough, true);
-    QVERIFY(lookedThrough.error() || lookedThrough.atResults());
+    // Text after the blank lines is decoded between events as a question.
+    waitForTheEnd(lookedThrough);
     const QString atOnce = outcome(lookedThrough);
     QVERIFY2(atOnce.startsWith(expected), qPrintable(atOnce));
     if (!lookedThrough.error())
@@ -172,6 +222,72 @@ void LargeFilesTest::touchedFileComparedBetweenEvents()
     QTRY_COMPARE_WITH_TIMEOUT(form.label()->text(), u"Question 1 "_qs, 120'000);
     QVERIFY(!form.error());
     QCOMPARE(form.window().focusWidget(), form.option(1));
+    form.playToTheEnd([](FormFixture&) { return 2; });
+    QVERIFY2(!form.error(), qPrintable(outcome(form)));
+    QVERIFY(form.label()->text().endsWith(u"всего баллов:  2  из возможных    2"_qs));
+}
+
+void LargeFilesTest::questionReadBetweenEvents_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("question");
+    const QByteArray line = QByteArray("words of a long line ").repeated(200'000); // 4 MB
+    QByteArray lines;
+    for (int i = 0; i < 300'000; ++i)
+        lines += "line " + QByteArray::number(i) + "\r\n";
+    lines.chop(2);
+    QTest::newRow("the first question, a line of 4 MB") << withLongQuestion(1, line) << 1;
+    QTest::newRow("the second question, a line of 4 MB") << withLongQuestion(2, line) << 2;
+    QTest::newRow("the second question, 300,000 lines") << withLongQuestion(2, lines) << 2;
+    QTest::newRow("the second question, 4 MB of Windows-1251")
+        << withLongQuestion(2, QByteArray("\xcf\xf0\xe8 \xf0\xe5\xea\xe5 ").repeated(400'000)) << 2;
+    QTest::newRow("UTF-16, the second question, a line of 4 MB")
+        << utf16(QString::fromLatin1(withLongQuestion(2, line)), ByteOrder::Little) << 2;
+    QTest::newRow("the file ends inside the long question: an error")
+        << withLongQuestion(2, line, true) << 2;
+}
+
+// A question too long to be decoded within the click is decoded between
+// events, the button disabled and the answers hidden; then it shows what
+// reading it at once gives, and a key and a click meanwhile counted nothing.
+void LargeFilesTest::questionReadBetweenEvents()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, question);
+    FormFixture form(bytes);
+    const ReadAtOnce expected = readAtOnce(form.path(), question);
+    form.window().show();
+    if (question == 2)
+        answerTheQuestion(form, false);
+    else
+        QTest::mouseClick(form.command(1), Qt::LeftButton);
+    QVERIFY(form.clickReadsOn());
+    QVERIFY(!form.command(1)->isEnabled());
+    QVERIFY(form.option(1)->isHidden());
+    QTest::keyClick(&form.window(), Qt::Key_1);
+    QTest::mouseClick(form.command(1), Qt::LeftButton);
+    if (expected.error) {
+        QTRY_VERIFY_WITH_TIMEOUT(form.error(), 120'000);
+        QCOMPARE(errorOutcome(*form.error()), errorOutcome(*expected.error));
+        QCOMPARE(form.error()->description(), expected.error->description());
+        return;
+    }
+    form.waitForLayOut();
+    QVERIFY2(!form.error(), qPrintable(outcome(form)));
+    QCOMPARE(form.window().windowTitle(), u"Вопрос   "_qs + QString::number(question));
+    QCOMPARE(form.label()->text(), expected.text);
+    QCOMPARE(form.window().focusWidget(), form.option(1));
+    QCOMPARE(form.command(1)->accessibleDescription(), QString());
+    QVERIFY(!form.command(1)->isEnabled());
+    for (int number = 1; number <= MaxAnswers; ++number) {
+        const bool shown = number <= expected.answers.size();
+        QCOMPARE(form.option(number)->isHidden(), !shown);
+        QVERIFY(!form.option(number)->isChecked());
+        QCOMPARE(form.window().option(number).caption(),
+                 shown ? expected.answers[number - 1] : QString());
+        QCOMPARE(form.option(number)->accessibleDescription(),
+                 shown ? u"ответ %1 из 2"_qs.arg(number) : QString());
+    }
     form.playToTheEnd([](FormFixture&) { return 2; });
     QVERIFY2(!form.error(), qPrintable(outcome(form)));
     QVERIFY(form.label()->text().endsWith(u"всего баллов:  2  из возможных    2"_qs));
