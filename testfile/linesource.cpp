@@ -198,12 +198,28 @@ bool LineSource::lookAheadForDotLines(int count)
             m_scanPos = m_textPos + end;
         if (!whole)
             return false;
-        if (m_aheadLine < end && text[m_aheadLine] == u'.')
-            ++m_aheadDots;
+        if (m_aheadLine < end && text[m_aheadLine] == u'.' && ++m_aheadDots == 1)
+            m_aheadFirstDot = m_aheadLine;
         if (last)
             return true;
         m_aheadLine = next;
         m_aheadScan = next;
     }
     return true;
+}
+
+void LineSource::giveBackReadRoom()
+{
+    const QChar* text = m_text.constData();
+    const bool lineInText = m_line.data() >= text && m_line.data() < text + m_text.size();
+    const qsizetype from = lineInText ? m_line.data() - text : m_textPos;
+    if (m_text.capacity() <= 4 * (m_text.size() - from + m_decoder.blockSize()))
+        return;
+    const qsizetype lineLength = m_line.size();
+    dropFront(m_text, from);
+    m_text.squeeze();
+    m_textPos -= from;
+    m_scanPos -= from;
+    if (lineInText)
+        m_line = QStringView(m_text).first(lineLength);
 }

@@ -57,6 +57,15 @@ public:
     // Asked again, it goes on from where it was. The current line is
     // dropped: call next() before using line() again.
     bool dotLinesAheadWithin(int count, qint64 bytes);
+    // How much of that text stands before the first of them, with its
+    // line endings; 0 when it is not known.
+    qsizetype textBeforeDotLineAhead() const
+    {
+        return m_aheadOf == m_lineNumber && m_aheadDots > 0 ? m_aheadFirstDot : 0;
+    }
+    // Gives back the room of a long text decoded ahead once it is read,
+    // keeping what follows it and the current line.
+    void giveBackReadRoom();
 
     // Throws fileChanged when the file was changed since it was opened.
     void checkUnchanged() { m_decoder.checkUnchanged(); }
@@ -90,4 +99,5 @@ private:
     int m_aheadDots = 0;
     qsizetype m_aheadLine = 0;
     qsizetype m_aheadScan = 0;
+    qsizetype m_aheadFirstDot = 0;
 };

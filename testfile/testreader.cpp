@@ -47,6 +47,11 @@ void TestReader::readAnswer(Answer& answer)
     if (lineBuffer.size() > 1)
         answer.scoreChar = lineBuffer[1];
     answer.last = lineBuffer.startsWith(u'.');
+    // A long question decoded ahead is held in the question's own text now.
+    if (answer.last) {
+        m_lines.giveBackReadRoom();
+        lineBuffer = m_lines.line();
+    }
 }
 
 // Every block is the same loop: read a line; a line beginning with the
@@ -57,6 +62,9 @@ void TestReader::readBlock(const BlockRule& rule, QString& text)
     // An unfinished block is reported where its text starts, past any blank
     // lines before it.
     const int blockStart = m_lines.lineNumber() + 1;
+    // A block decoded ahead is joined in room of its size, as the decoded
+    // text is held beside it until it is read.
+    const qsizetype decodedAhead = m_lines.textBeforeDotLineAhead();
     int& textStart = m_textStart;
     textStart = 0;
     m_answerEndingInText = 0;
@@ -81,6 +89,8 @@ void TestReader::readBlock(const BlockRule& rule, QString& text)
             text = m_lines.takeLine(rule.joiner); // most blocks are one line: one allocation
             lineBuffer = m_lines.line();
         } else {
+            if (text.capacity() < decodedAhead)
+                text.reserve(decodedAhead);
             text += lineBuffer;
             text += rule.joiner;
         }
