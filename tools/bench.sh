@@ -98,38 +98,46 @@ printf '  (3-line introduction %s ms, reading the file alone %s ms)\n' "$short_m
 echo
 
 # A long question's stall, measured from outside: the click that confirms
-# question 1 and brings a question of 100,000 lines or of one 10 MB line,
-# the longest answer to a _NET_WM_PING sent every 5 ms, against the same
+# question 1 and brings a question of 100,000 lines, of one 10 MB line or of
+# one line of STALL_MEGABYTES (100 by default), the longest answer to a _NET_WM_PING sent every 5 ms, against the same
 # click bringing a 2-line question; peak memory beyond that one's against
 # the question's text as UTF-16.
 head=$'Stall\r\nIntroduction\r\n.\r\nShort question\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n'
 tail=$'.\r\na\r\n,1\r\nb\r\n.0\r\n'
-mkdir "$work/stall-short" "$work/stall-lines" "$work/stall-line"
+mkdir "$work/stall-short" "$work/stall-lines" "$work/stall-line" "$work/stall-largest"
 printf '%sQuestion 2\r\n%s' "$head" "$tail" >"$work/stall-short/test.txt"
 { printf %s "$head"; seq -f 'line %06g of a long question' 100000 | sed 's/$/\r/'; printf %s "$tail"; } \
     >"$work/stall-lines/test.txt"
 { printf %s "$head"; head -c 10485760 /dev/zero | tr '\0' x; printf '\r\n%s' "$tail"; } >"$work/stall-line/test.txt"
+largest_bytes=$((${STALL_MEGABYTES:-100} << 20))
+{ printf %s "$head"; head -c "$largest_bytes" /dev/zero | tr '\0' x; printf '\r\n%s' "$tail"; } \
+    >"$work/stall-largest/test.txt"
 stall_runs=${STALL_RUNS:-3}
 # shellcheck disable=SC2016 # the inner script expands its own arguments
 QT_QPA_PLATFORM=xcb "$root/tools/with-xvfb.sh" bash -c '
     for _ in $(seq "$2"); do
-        for kind in short lines line; do
+        for kind in short lines line largest; do
             (cd "$1/stall-$kind" && echo "$kind $("$3/bench/bench_stallwatch" "$3/programs/duruv")")
         done
     done' _ "$work" "$stall_runs" "$bin" >"$work/stall"
 stall_of() { grep "^$1 " "$work/stall" | cut -d' ' -f"$2" | median; }
 short_stall=$(stall_of short 2) short_kib=$(stall_of short 4)
-for kind in lines line; do
+for kind in lines line largest; do
+    laid_out_goal=
     case $kind in
     lines) what="100,000 lines" characters=$((100000 * 30)) laid_out_goal=300 ;;
     line) what="a 10 MB line" characters=10485760 laid_out_goal=1000 ;;
+    largest) what="a ${STALL_MEGABYTES:-100} MB line" characters=$largest_bytes ;;
     esac
     stall=$(stall_of "$kind" 2)
     printf '%-34s %10s ms   (goal <= 100 ms) %s   2-line question %s ms\n' "stall bringing $what, median" \
         "$stall" "$(awk -v s="$stall" 'BEGIN { print (s <= 100 ? "holds" : "missed") }')" "$short_stall"
     laid_out=$(stall_of "$kind" 3)
-    printf '  laid out %s ms after the click   (goal <= %s ms) %s\n' "$laid_out" "$laid_out_goal" \
-        "$(awk -v l="$laid_out" -v g="$laid_out_goal" 'BEGIN { print (l <= g ? "holds" : "missed") }')"
+    # A line far taller than the label can be has no laid-out goal.
+    if [ -n "$laid_out_goal" ]; then
+        printf '  laid out %s ms after the click   (goal <= %s ms) %s\n' "$laid_out" "$laid_out_goal" \
+            "$(awk -v l="$laid_out" -v g="$laid_out_goal" 'BEGIN { print (l <= g ? "holds" : "missed") }')"
+    fi
     figure "  peak memory beyond 2-line / UTF-16" "$(( $(stall_of "$kind" 4) - short_kib ))" KiB "text" \
         "$(( characters * 2 / 1024 ))" 3.00
 done
