@@ -35,30 +35,47 @@ echo
 amines=$(iconv -f cp1251 -t utf-8 examples/amines/test.txt | tr -d '\r')
 introduction=$(sed -n '2,/^[.]$/p' <<<"$amines" | sed '$d')
 first_screen=("$(head -n 1 <<<"$amines")" "$introduction" "Начать тест" "Х" "Об авторах")
-runs=${STARTUP_RUNS:-20}
+# Rounds of one run of each, in the six orders in turn, so that none always
+# follows another; the first round warms the disk cache and the font cache and
+# is left out. Each ratio is the median of the rounds' own ratios, the program
+# against the floor run beside it: a busy moment of the machine slows one
+# round, not one side.
+runs=${STARTUP_RUNS:-60}
 # shellcheck disable=SC2016 # the inner script expands its own arguments
 QT_QPA_PLATFORM=xcb "$root/tools/with-xvfb.sh" bash -c '
     cd "$1/examples/amines"
-    for _ in $(seq "$2"); do
-        echo "program $("$3/bench/bench_mapwatch" "$3/programs/duruv")"
-        echo "bare $("$3/bench/bench_mapwatch" "$3/bench/bench_floor" "${@:4}")"
-        echo "look $("$3/bench/bench_mapwatch" "$3/bench/bench_samelook" "${@:4}")"
-    done' _ "$root" "$runs" "$bin" "${first_screen[@]}" >"$work/startup"
-for who in program bare look; do
-    grep "^$who " "$work/startup" | cut -d' ' -f2 | median >"$work/$who.ms"
-    grep "^$who " "$work/startup" | cut -d' ' -f3 | median >"$work/$who.kib"
-done
-figure() { # what value unit floor-name floor goal
+    orders=("program bare look" "bare look program" "look program bare"
+        "program look bare" "look bare program" "bare program look")
+    for round in $(seq 0 "$2"); do
+        for who in ${orders[round % 6]}; do
+            case $who in
+            program) echo "$round program $("$3/bench/bench_mapwatch" "$3/programs/duruv")" ;;
+            bare) echo "$round bare $("$3/bench/bench_mapwatch" "$3/bench/bench_floor" "${@:4}")" ;;
+            look) echo "$round look $("$3/bench/bench_mapwatch" "$3/bench/bench_samelook" "${@:4}")" ;;
+            esac
+        done
+    done' _ "$root" "$runs" "$bin" "${first_screen[@]}" | awk '$1 > 0' >"$work/startup"
+startup_median() { # who column
+    awk -v who="$1" -v c="$2" '$2 == who { print $c }' "$work/startup" | median
+}
+round_ratio() { # floor column: the median of the rounds' program / floor
+    awk -v floor="$1" -v c="$2" '
+        { v[$1, $2] = $c; rounds[$1] }
+        END { for (r in rounds) printf "%.6f\n", v[r, "program"] / v[r, floor] }' "$work/startup" | median
+}
+figure() { # what value unit floor-name floor goal [ratio]
     local r
-    r=$(ratio "$2" "$5")
+    r=$(awk -v r="${7:-}" -v a="$2" -v b="$5" 'BEGIN { printf "%.2f", r != "" ? r : a / b }')
     printf '%-34s %10s %-4s %-10s %10s  ratio %s  (goal <= %s) %s\n' "$1" "$2" "$3" "$4" "$5" "$r" "$6" \
         "$(awk -v r="$r" -v g="$6" 'BEGIN { print (r <= g ? "holds" : "missed") }')"
 }
-program_ms=$(cat "$work/program.ms") program_kib=$(cat "$work/program.kib")
-figure "start-up, median of $runs" "$program_ms" ms "same look" "$(cat "$work/look.ms")" 1.05
-figure "start-up, median of $runs" "$program_ms" ms "bare" "$(cat "$work/bare.ms")" 1.25
-figure "peak memory at start-up" "$program_kib" KiB "same look" "$(cat "$work/look.kib")" 1.05
-figure "peak memory at start-up" "$program_kib" KiB "bare" "$(cat "$work/bare.kib")" 1.25
+program_ms=$(startup_median program 3) program_kib=$(startup_median program 4)
+figure "start-up, median of $runs" "$program_ms" ms "same look" "$(startup_median look 3)" 1.05 \
+    "$(round_ratio look 3)"
+figure "start-up, median of $runs" "$program_ms" ms "bare" "$(startup_median bare 3)" 1.25 "$(round_ratio bare 3)"
+figure "peak memory at start-up" "$program_kib" KiB "same look" "$(startup_median look 4)" 1.05 \
+    "$(round_ratio look 4)"
+figure "peak memory at start-up" "$program_kib" KiB "bare" "$(startup_median bare 4)" 1.25 "$(round_ratio bare 4)"
 
 # Instructions from start to the first paint, offscreen: they repeat exactly.
 instructions() {
