@@ -26,11 +26,23 @@ AfterFirstPaint::AfterFirstPaint(const QWidget& window)
 
 bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ContextMenu) {
+    switch (event->type()) {
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
         complete();
-    } else if (event->type() == QEvent::Paint && watched == &m_window && !m_painted) {
-        m_painted = true;
-        QTimer::singleShot(0, this, &AfterFirstPaint::complete);
+        break;
+    case QEvent::Paint:
+        if (watched == &m_window && !m_painted) {
+            m_painted = true;
+            // Not at once: the X server, the compositor and the desktop need
+            // the processor to put the painted window on the screen, and on a
+            // busy machine the decoding would hold them back.
+            QTimer::singleShot(ShownAfter, this, &AfterFirstPaint::complete);
+        }
+        break;
+    default:
+        break;
     }
     return false;
 }

@@ -97,7 +97,7 @@ expect_installed "$root" /usr
 # Path names the folder as installed on a real system, here under $root.
 value() { sed -n "s/^$1=//p" "$entry"; }
 
-# has_every_icon WINDOW: the window has taken its icon in every size (right
+# has_every_icon WINDOW: the window has taken its icon in every size (a moment
 # after its first paint); the sizes it has are in window_icons.
 has_every_icon() {
     window_icons=$(xprop -len 2000000 -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)
