@@ -7,7 +7,6 @@
 #include "windows1251.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -23,24 +22,20 @@ char16_t utf16Unit(uchar first, uchar second, bool bigEndian)
     return bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
 }
 
-// Nearly all text holds no surrogate, Ctrl-Z or NUL. Writes the next run of
-// units at out, in a loop without a branch per unit, and returns whether
-// the run holds none of them, so that it can be taken as it is.
-constexpr qsizetype Utf16Run = 32;
+// Nearly all text holds no surrogate, Ctrl-Z or NUL: a run of units in the
+// machine's order is looked at in a loop without a branch per unit, and taken
+// as it is when it holds none of them.
+constexpr qsizetype Utf16Run = 64;
 
-template <bool BigEndian>
-bool takePlainRun(const uchar* bytes, QChar* out)
+bool isPlainRun(const char16_t* units)
 {
-    std::array<char16_t, Utf16Run> units;
-    std::memcpy(units.data(), bytes, sizeof units);
-    unsigned special = 0;
-    for (char16_t& unit : units) {
-        if constexpr (BigEndian != (std::endian::native == std::endian::big))
-            unit = char16_t(unit << 8 | unit >> 8);
-        special |=
-            unsigned((unit & 0xF800) == 0xD800) | unsigned(unit == CtrlZByte) | unsigned(unit == 0);
+    // In units of 16 bits, which vector instructions take eight at a time.
+    char16_t special = 0;
+    for (qsizetype i = 0; i < Utf16Run; ++i) {
+        const char16_t unit = units[i];
+        special |= char16_t(-char16_t((unit & 0xF800) == 0xD800) | -char16_t(unit == CtrlZByte) |
+                            -char16_t(unit == 0));
     }
-    std::copy(units.cbegin(), units.cend(), out);
     return special == 0;
 }
 
@@ -320,7 +315,8 @@ bool TextDecoder::decodeMore(QString& text)
 {
     if (finished())
         return false;
-    if (!m_ended)
+    // UTF-16 is read into the text itself, by decodeUtf16.
+    if (!m_ended && !(m_stage == Stage::Decided && isUtf16()))
         readBlock();
     if (m_stage == Stage::Sniffing)
         sniff();
@@ -341,31 +337,47 @@ bool TextDecoder::decodeMore(QString& text)
 bool TextDecoder::readBlock()
 {
     const qsizetype kept = m_raw.size();
-    const qint64 at = m_file.pos();
-    // A small file needs no room for a whole block: a little more than it
-    // holds finds its end, or a change of its size.
-    const qint64 wanted =
-        std::min<qint64>(m_blockSize, std::max<qint64>(m_stamp.size - at + 1, 4096));
-    const qint64 count = m_file.read(extend(m_raw, wanted), wanted);
-    if (count < 0)
-        throw TestError::cannotReadOn(m_path);
+    const qint64 wanted = blockWanted();
+    const qint64 count = readInto(extend(m_raw, wanted), wanted);
     m_raw.resize(kept + count);
-    // The file is read forward, so the block starts within what is known.
-    const qint64 known = m_read.size();
-    if (at + count > known)
-        noteKnown(QByteArrayView(m_raw).sliced(kept + (known - at)));
-    checkUnchangedNow();
-    if (count == 0)
-        m_ended = true;
     if (isEightBit())
         endAtCtrlZ(kept);
     return count > 0;
 }
 
+// How many bytes a read asks for. A small file needs no room for a whole
+// block: a little more than it holds finds its end, or a change of its size.
+qint64 TextDecoder::blockWanted() const
+{
+    return std::min<qint64>(m_blockSize, std::max<qint64>(m_stamp.size - m_file.pos() + 1, 4096));
+}
+
+// Reads up to wanted bytes of the file at to and notes those new to what is
+// known; returns how many were read, none at the end of the file.
+qint64 TextDecoder::readInto(char* to, qint64 wanted)
+{
+    const qint64 at = m_file.pos();
+    const qint64 count = m_file.read(to, wanted);
+    if (count < 0)
+        throw TestError::cannotReadOn(m_path);
+    // The file is read forward, so the block starts within what is known.
+    const qint64 known = m_read.size();
+    if (at + count > known)
+        noteKnown(QByteArrayView(to + (known - at), at + count - known));
+    checkUnchangedNow();
+    if (count == 0)
+        m_ended = true;
+    return count;
+}
+
+bool TextDecoder::isUtf16() const
+{
+    return m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be;
+}
+
 bool TextDecoder::isEightBit() const
 {
-    return m_stage != Stage::Sniffing && m_encoding != Encoding::Utf16Le &&
-           m_encoding != Encoding::Utf16Be;
+    return m_stage != Stage::Sniffing && !isUtf16();
 }
 
 // In an 8-bit file the Ctrl-Z byte is the Ctrl-Z character: it ends the file.
@@ -569,59 +581,71 @@ void TextDecoder::decodeWindows1251(QString& text)
 
 // Pairs bytes into characters. A surrogate without its other half and an odd
 // final byte become the replacement character; a Ctrl-Z character ends the
-// file. A high surrogate or a single byte at the end of a block waits for the
-// next block.
+// file. A high surrogate or a single byte at the end of what is read waits
+// for the next bytes. The bytes are read straight into the text, behind the
+// few left over, and each unit becomes its character in place: where the
+// file's order is the machine's, nearly every unit is already its character.
 void TextDecoder::decodeUtf16(QString& text)
 {
     const bool bigEndian = m_encoding == Encoding::Utf16Be;
-    const auto bytes = reinterpret_cast<const uchar*>(m_raw.constData());
-    const qsizetype units = m_raw.size() / 2;
-    auto unitAt = [&](qsizetype i) { return utf16Unit(bytes[2 * i], bytes[2 * i + 1], bigEndian); };
-    const QChar invalid = m_invalid == Invalid::AsNul ? QChar(u'\0') : QChar::ReplacementCharacter;
+    const qsizetype kept = m_raw.size();
+    // Bytes read ahead (by sniffing, or a look at the rest) are decoded first.
+    const qint64 wanted = !m_ended && kept < 4 ? blockWanted() : 0;
     const qsizetype size = text.size();
-    QChar* const begin = extend(text, units + 1);
-    QChar* out = begin;
-    qsizetype i = 0;
+    auto* const bytes = reinterpret_cast<char*>(extend(text, (kept + wanted) / 2 + 1));
+    std::memcpy(bytes, m_raw.constData(), kept);
+    m_raw.clear();
+    const qsizetype total = kept + (wanted > 0 ? readInto(bytes + kept, wanted) : 0);
+    auto* const units = reinterpret_cast<char16_t*>(bytes);
+    qsizetype count = total / 2;
+    if (bigEndian != (std::endian::native == std::endian::big)) {
+        for (qsizetype i = 0; i < count; ++i)
+            units[i] = char16_t(units[i] << 8 | units[i] >> 8);
+    }
+    const char16_t invalid =
+        m_invalid == Invalid::AsNul ? u'\0' : char16_t(QChar::ReplacementCharacter);
+    std::optional<char16_t> held; // a high surrogate at the end
     bool ctrlZ = false;
-    while (i < units) {
-        if (units - i >= Utf16Run && (bigEndian ? takePlainRun<true>(bytes + 2 * i, out)
-                                                : takePlainRun<false>(bytes + 2 * i, out))) {
-            out += Utf16Run;
+    qsizetype i = 0;
+    while (i < count) {
+        if (count - i >= Utf16Run && isPlainRun(units + i)) {
             i += Utf16Run;
             continue;
         }
-        const char16_t unit = unitAt(i);
+        const char16_t unit = units[i];
         if (unit == char16_t(CtrlZByte) && m_ctrlZ == CtrlZ::EndsFile) {
+            m_ended = true;
             ctrlZ = true;
+            count = i;
             break;
         }
         if (QChar::isHighSurrogate(unit)) {
-            if (i + 1 == units && !m_ended)
+            if (i + 1 == count && !m_ended) {
+                held = unit;
+                count = i;
                 break;
-            if (i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1))) {
-                *out++ = QChar(unit);
-                *out++ = QChar(unitAt(i + 1));
+            }
+            if (i + 1 < count && QChar::isLowSurrogate(units[i + 1])) {
                 i += 2;
                 continue;
             }
         }
         if (QChar::isSurrogate(unit))
-            *out++ = invalid;
-        else
-            *out++ = unit == 0 && m_invalid == Invalid::AsNul ? QChar(u'\1') : QChar(unit);
+            units[i] = invalid;
+        else if (unit == 0 && m_invalid == Invalid::AsNul)
+            units[i] = u'\1';
         ++i;
     }
-    if (ctrlZ) {
-        m_ended = true;
-        m_raw.clear();
-    } else {
-        dropFront(m_raw, 2 * i);
-        if (m_ended && !m_raw.isEmpty()) { // one odd byte
-            *out++ = invalid;
-            m_raw.clear();
-        }
+    const bool odd = total % 2 == 1 && !ctrlZ;
+    if (held) { // back in the file's order, for the next bytes
+        const char high = char(*held >> 8), low = char(*held & 0xFF);
+        m_raw.append(bigEndian ? high : low).append(bigEndian ? low : high);
     }
-    text.resize(size + (out - begin));
+    if (odd && !m_ended)
+        m_raw.append(bytes[total - 1]);
+    else if (odd)
+        units[count++] = invalid;
+    text.resize(size + count);
 }
 
 // The first line ending the file shows decides its rule: a lone CR makes it

@@ -125,6 +125,8 @@ private:
     void compareWithin(qint64 bytes);
     std::optional<bool> restIsBlankAsNoted() const;
     bool readBlock();
+    qint64 blockWanted() const;
+    qint64 readInto(char* to, qint64 wanted);
     void sniff();
     void decodeAscii(QString& text);
     void decide(QString& text);
@@ -135,6 +137,7 @@ private:
     void decodeUtf16(QString& text);
     void settleLineEndings(QStringView added);
     void endAtCtrlZ(qsizetype from);
+    bool isUtf16() const;
     bool isEightBit() const;
     QStringConverter::Flags utf8Flags() const;
     void markNuls(qsizetype count);

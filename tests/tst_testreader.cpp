@@ -83,6 +83,8 @@ private slots:
     void decodesUtf16_data();
     void decodesUtf16();
     void decodesUtf8AsQtDoes();
+    void decodesUtf16UnitsAnywhere_data();
+    void decodesUtf16UnitsAnywhere();
     void readsLineEndings_data();
     void readsLineEndings();
     void sameAtEveryBlockSize_data();
@@ -470,6 +472,57 @@ void TestReaderTest::decodesUtf8AsQtDoes()
                                      .arg(asNul ? u"faults as NUL"_qs : u"faults as U+FFFD"_qs)
                                      .arg(unitsInHex(decoded), unitsInHex(expected))));
             QCOMPARE(decoder.encoding(), TextDecoder::Encoding::Utf8);
+        }
+    }
+}
+
+void TestReaderTest::decodesUtf16UnitsAnywhere_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("asReplacement");
+    QTest::addColumn<QString>("asNul");
+    // Ctrl-Z ends the file for the programs and is text for a check.
+    QTest::newRow("Ctrl-Z") << u"\u001A"_qs << QString() << u"\u001A"_qs;
+    QTest::newRow("a pair") << u"\U0001F600"_qs << u"\U0001F600"_qs << u"\U0001F600"_qs;
+    QTest::newRow("a lone high surrogate") << QString(QChar(0xDBFF)) << u"\uFFFD"_qs << u"\0"_qs;
+    QTest::newRow("a lone low surrogate") << QString(QChar(0xDC00)) << u"\uFFFD"_qs << u"\0"_qs;
+    QTest::newRow("NUL") << u"\0"_qs << u"\0"_qs << u"\u0001"_qs;
+}
+
+// Units are taken a run at a time, in the machine's byte order: a unit that
+// is not plain is found at every place of a run and across two, in either
+// order of bytes, read whole or in blocks of an odd size, which cut units.
+void TestReaderTest::decodesUtf16UnitsAnywhere()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, asReplacement);
+    QFETCH(QString, asNul);
+    const QString text(200, u'Ж');
+    for (qsizetype at = 0; at <= 140; ++at) {
+        const QString before = text.first(at) + u"\u041A"_qs; // К holds the Ctrl-Z byte
+        const QString after = u"\u1A1A"_qs + text.sliced(at);
+        for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+            const TestFolder folder(utf16(before + unit + after, order));
+            for (const bool nul : {false, true}) {
+                const QString expected = before + (nul ? asNul : asReplacement) +
+                                         (unit == u"\u001A" && !nul ? QString() : after);
+                for (const qsizetype blockSize : {TextDecoder::DefaultBlockSize, qsizetype(7)}) {
+                    TextDecoder decoder(
+                        blockSize, nul ? TextDecoder::CtrlZ::IsText : TextDecoder::CtrlZ::EndsFile,
+                        nul ? TextDecoder::Invalid::AsNul : TextDecoder::Invalid::AsReplacement);
+                    decoder.open(folder.path());
+                    QString decoded;
+                    while (decoder.decodeMore(decoded)) {
+                    }
+                    if (decoded != expected)
+                        QFAIL(qPrintable(QStringLiteral("at %1, %2, blocks of %3, %4: %5")
+                                             .arg(at)
+                                             .arg(order == ByteOrder::Big ? u"BE"_qs : u"LE"_qs)
+                                             .arg(blockSize)
+                                             .arg(nul ? u"as NUL"_qs : u"as U+FFFD"_qs)
+                                             .arg(unitsInHex(decoded))));
+                }
+            }
         }
     }
 }
