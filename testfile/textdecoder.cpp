@@ -7,6 +7,7 @@
 #include "windows1251.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -37,6 +38,32 @@ bool isPlainRun(const char16_t* units)
                             -char16_t(unit == 0));
     }
     return special == 0;
+}
+
+// The first Ctrl-Z unit among the units of bytes in the file's order, found
+// a run at a time; -1 when there is none.
+qsizetype indexOfCtrlZ(QByteArrayView bytes, bool bigEndian)
+{
+    const char16_t ctrlZ =
+        bigEndian == (std::endian::native == std::endian::big) ? CtrlZByte : CtrlZByte << 8;
+    const qsizetype units = bytes.size() / 2;
+    qsizetype i = 0;
+    for (; units - i >= Utf16Run; i += Utf16Run) {
+        std::array<char16_t, Utf16Run> run;
+        std::memcpy(run.data(), bytes.data() + 2 * i, sizeof run);
+        char16_t found = 0;
+        for (const char16_t unit : run)
+            found |= char16_t(-char16_t(unit == ctrlZ));
+        if (found != 0)
+            break;
+    }
+    for (; i < units; ++i) {
+        char16_t unit;
+        std::memcpy(&unit, bytes.data() + 2 * i, sizeof unit);
+        if (unit == ctrlZ)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -284,16 +311,10 @@ void TextDecoder::scanForText(QByteArrayView bytes, Encoding encoding)
         return utf16Unit(uchar(bytes[i]), uchar(bytes[i + 1]), bigEndian);
     };
     qsizetype end = from + (bytes.size() - from) / 2 * 2;
-    // The Ctrl-Z unit's byte that is not 0, found as a byte.
-    const qsizetype low = bigEndian ? 1 : 0;
-    for (qsizetype i = bytes.indexOf(CtrlZByte, from + low); i >= 0 && i < end;
-         i = bytes.indexOf(CtrlZByte, i + 1)) {
-        const qsizetype unit = i - low;
-        if ((unit - from) % 2 == 0 && unitAt(unit) == char16_t(CtrlZByte)) {
-            end = unit;
-            m_textEndsAtCtrlZ = true;
-            break;
-        }
+    if (const qsizetype ctrlZ = indexOfCtrlZ(bytes.sliced(from, end - from), bigEndian);
+        ctrlZ >= 0) {
+        end = from + 2 * ctrlZ;
+        m_textEndsAtCtrlZ = true;
     }
     // The last unit that is not blank, looked for from the end.
     for (qsizetype i = end - 2; i >= from; i -= 2) {

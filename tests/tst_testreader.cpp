@@ -85,6 +85,7 @@ private slots:
     void decodesUtf8AsQtDoes();
     void decodesUtf16UnitsAnywhere_data();
     void decodesUtf16UnitsAnywhere();
+    void utf16CtrlZEndsTheRestAnywhere();
     void readsLineEndings_data();
     void readsLineEndings();
     void sameAtEveryBlockSize_data();
@@ -522,6 +523,28 @@ void TestReaderTest::decodesUtf16UnitsAnywhere()
                                              .arg(nul ? u"as NUL"_qs : u"as U+FFFD"_qs)
                                              .arg(unitsInHex(decoded))));
                 }
+            }
+        }
+    }
+}
+
+// Only blanks up to a Ctrl-Z character leave nothing more to read, wherever
+// it stands among the units the look ahead takes a run at a time, and the
+// text after it does not count.
+void TestReaderTest::utf16CtrlZEndsTheRestAnywhere()
+{
+    for (qsizetype at = 0; at <= 140; ++at) {
+        const QString text = QString(at, u' ') + u"\u001A"_qs + QString(200, u'Ж');
+        for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+            const TestFolder folder(utf16(text, order));
+            for (const qsizetype blockSize : {TextDecoder::DefaultBlockSize, qsizetype(7)}) {
+                TextDecoder decoder(blockSize, TextDecoder::CtrlZ::IsText);
+                decoder.open(folder.path());
+                if (!decoder.restIsBlank())
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2, blocks of %3")
+                                         .arg(at)
+                                         .arg(order == ByteOrder::Big ? u"BE"_qs : u"LE"_qs)
+                                         .arg(blockSize)));
             }
         }
     }
