@@ -73,10 +73,10 @@ public:
     // the user presses OK.
     virtual void showInformation(const QString& title, const QString& text) = 0;
     virtual void close() = 0;
-    // Runs restack now, and again each time the label's height changes
-    // while its caption is broken between events, the last time once it is
-    // laid out to its end, with the whole caption's height; the window
-    // answers meanwhile.
+    // Runs restack now, and again each time the label's or an answer's
+    // height changes while its caption is broken between events, the last
+    // time once all are laid out to their ends, with the whole captions'
+    // heights; the window answers meanwhile.
     virtual void whileQuestionLaysOut(std::function<void()> restack) = 0;
     // The main button's click goes on between events: what the window does
     // after a click of it (the focus, what screen readers are told) waits

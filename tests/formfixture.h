@@ -62,11 +62,13 @@ public:
     }
 
     // A click that reads far into a large file reads on between events, and
-    // a long question is broken between events before its answers show.
+    // a long question and long answers are broken between events.
     void waitForLayOut()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!m_form.form.clickReadsOn(), 120'000);
         QTRY_VERIFY_WITH_TIMEOUT(window().label().laidOut(), 120'000);
+        for (int number = 1; number <= MaxAnswers; ++number)
+            QTRY_VERIFY_WITH_TIMEOUT(window().option(number).laidOut(), 120'000);
     }
     // The whole test file is looked through between events.
     void waitForFileLookedThrough()

@@ -7,7 +7,10 @@
 
 #include "formfixture.h"
 
+#include "textlines.h"
+
 #include <QAccessible>
+#include <QStyleOptionButton>
 
 // Three questions whose second answers score 1, 0 and 1.
 static const QByteArray ThreeQuestions = "Chemistry\r\nIntro line\r\n.\r\n"
@@ -47,6 +50,8 @@ private slots:
     void blankAnswerCanBeChosen();
     void longQuestionScrolls();
     void longAnswerWrapsAndGrows();
+    void longAnswerBrokenBetweenEvents_data();
+    void longAnswerBrokenBetweenEvents();
 
     void keyboardAlone();
     void doubleClickNeverSkipsAQuestion();
@@ -246,6 +251,61 @@ void Form1Test::longAnswerWrapsAndGrows()
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 20, first->height() - 5));
     QVERIFY(first->isChecked());
     QVERIFY(form.command(1)->isEnabled());
+}
+
+void Form1Test::longAnswerBrokenBetweenEvents_data()
+{
+    QTest::addColumn<QByteArray>("answers");
+    QTest::addColumn<int>("longAnswer");
+    const QByteArray line(150'000, 'x');
+    const QByteArray words = QByteArray("answer ").repeated(20'000);
+    QTest::newRow("a 150 kB first answer") << line + "\r\n,0\r\nshort\r\n.1" << 1;
+    QTest::newRow("words as the first answer") << words + "\r\n,0\r\nshort\r\n.1" << 1;
+    QTest::newRow("words as the last answer") << "short\r\n,0\r\n" + words + "\r\n.1" << 2;
+}
+
+// The click that brings a long answer returns before its caption is
+// broken: the answers show at once, the first one focused, and events are
+// handled meanwhile. Once it is broken, each answer stands where the caption
+// broken at once puts it and the content ends just below the last.
+void Form1Test::longAnswerBrokenBetweenEvents()
+{
+    QFETCH(QByteArray, answers);
+    QFETCH(int, longAnswer);
+    FormFixture form(oneQuestion("q", answers));
+    form.show();
+    FormWindow& window = form.window();
+    OptionButton& broken = window.option(longAnswer);
+    window.command(1).click();
+
+    QVERIFY(!broken.laidOut());
+    QVERIFY(window.option(1).isVisible() && window.option(2).isVisible());
+    QCOMPARE(window.option(1).y(), window.label().y() + window.label().height() + 7);
+    QCOMPARE(window.option(2).y(), window.option(1).geometry().bottom() + 1 + 7);
+    QCOMPARE(QApplication::focusWidget(), &window.option(1));
+    // One pass of the event loop at a time, so that the check comes as soon
+    // as an event was handled, however fast the caption is broken.
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    while (!handled)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY2(!broken.laidOut(), "no event was handled while the caption was broken");
+
+    QTRY_VERIFY_WITH_TIMEOUT(broken.laidOut(), 60'000);
+    QStyleOptionButton option;
+    option.initFrom(&broken);
+    const QRect caption =
+        broken.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &broken);
+    TextLines whole(LineTops::Stacked);
+    whole.setText(broken.caption(), broken.font(), caption.width());
+    QCOMPARE(broken.height(), whole.height() + 4); // 2 px above and below the caption
+    QCOMPARE(window.option(1).y(), window.label().y() + window.label().height() + 7);
+    QCOMPARE(window.option(2).y(), window.option(1).geometry().bottom() + 1 + 7);
+    QScrollArea* area = window.findChild<QScrollArea*>();
+    QCOMPARE(area->widget()->height(), window.option(2).geometry().bottom() + 1 + 7);
+    QTRY_VERIFY_WITH_TIMEOUT(form.scrollBar()->isVisible(), 60'000);
+    QCOMPARE(form.scrollBar()->maximum(), area->widget()->height() - area->viewport()->height());
+    QCOMPARE(QApplication::focusWidget(), &window.option(1));
 }
 
 void Form1Test::keyboardAlone()

@@ -20,10 +20,11 @@ constexpr qint64 ToldEveryMs = 40;
 } // namespace
 
 LongText::LongText(std::function<QRect()> seen, std::function<void()> broken,
-                   std::function<void(const QRect&)> repaint)
+                   std::function<void(const QRect&)> repaint, LineTops tops)
     : m_seen(std::move(seen))
     , m_broken(std::move(broken))
     , m_repaint(std::move(repaint))
+    , m_lines(tops)
 {
 }
 
@@ -34,6 +35,20 @@ void LongText::setText(const QString& text, const QFont& font, int width, int fi
     m_lines.breakUntil(firstBottom);
     m_sinceTold.start();
     breakLater();
+}
+
+void LongText::setTextBroken(const QString& text, const QFont& font, int width)
+{
+    m_awaited = {};
+    m_lines.setText(text, font, width);
+    m_breakingTimer.stop();
+}
+
+void LongText::clear()
+{
+    m_awaited = {};
+    m_lines.clear();
+    m_breakingTimer.stop();
 }
 
 void LongText::breakLater()

@@ -30,13 +30,17 @@ public:
     // between events with a part of the widget that a paint exposed before
     // its lines were broken, once they are.
     LongText(std::function<QRect()> seen, std::function<void()> broken,
-             std::function<void(const QRect&)> repaint);
+             std::function<void(const QRect&)> repaint, LineTops tops = LineTops::AsDrawText);
 
     // Sets the text, breaks its lines down to firstBottom at once, and the
     // rest between events.
     void setText(const QString& text, const QFont& font, int width, int firstBottom);
+    // Sets a short text and breaks all of it at once.
+    void setTextBroken(const QString& text, const QFont& font, int width);
+    void clear();
     const TextLines& lines() const { return m_lines; }
     bool complete() const { return m_lines.complete(); }
+    qreal widestLine() { return m_lines.widestLine(); }
     // Breaks the text to its end at once.
     void breakAll();
     // Runs then once the text is broken to its end: at once when it is, or
@@ -67,7 +71,7 @@ private:
     // from where in the text it awaits lines.
     QRect m_awaited;
     int m_awaitedFrom = 0;
-    TextLines m_lines{LineTops::AsDrawText};
+    TextLines m_lines;
     QBasicTimer m_breakingTimer;
     QBasicTimer m_aheadTimer;
     QElapsedTimer m_sinceTold;

@@ -187,6 +187,8 @@ void FormWindow::clickDone()
 
 void FormWindow::whileQuestionLaysOut(std::function<void()> restack)
 {
+    for (OptionButton* option : m_options)
+        option->followHeight(restack);
     m_label->followHeight(std::move(restack));
 }
 

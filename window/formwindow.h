@@ -29,9 +29,10 @@ public:
     void showInformation(const QString& title, const QString& text) override;
     void close() override { QWidget::close(); }
     // Runs restack, which shows the question's answers, now and each time
-    // the label takes a new height until its text is broken to its end. The
-    // answers of a text that the view does not hold stand below the view, so
-    // that their moves are not seen, and the scroll bar follows the height.
+    // the label or an answer takes a new height until its caption is broken
+    // to its end. The answers of a text that the view does not hold stand
+    // below the view, so that their moves are not seen, and the scroll bar
+    // follows the height.
     void whileQuestionLaysOut(std::function<void()> restack) override;
     void clickGoesOn() override { m_clickGoesOn = true; }
     void clickDone() override;

@@ -9,25 +9,57 @@
 namespace {
 
 constexpr int VerticalPadding = 2;
+// A caption up to this long is broken within the click that sets it, a few
+// milliseconds at most; a longer one from its first lines down between
+// events, so that no click waits behind a caption of any length.
+constexpr qsizetype BrokenAtOnceUpTo = 8'192;
 
 } // namespace
 
 OptionButton::OptionButton(QWidget* parent, int designHeight)
     : QRadioButton(parent)
     , m_designHeight(designHeight)
+    , m_text([this] { return visibleRegion().boundingRect().translated(-captionOrigin()); },
+             [this] { linesBroken(); }, [this](const QRect& part) { update(part); },
+             LineTops::Stacked)
 {
 }
 
 void OptionButton::setCaption(const QString& caption)
 {
+    m_text.dropAfterLayOut();
+    m_restack = nullptr;
     m_caption = caption;
     // The button's own text is what screen readers announce; "&&" keeps an
     // ampersand from becoming a mnemonic.
     setText(QString(caption).replace(u'&', QStringLiteral("&&")));
     layOutCaption();
+    fitHeight();
+    update();
+}
+
+void OptionButton::fitHeight()
+{
     const int needed = m_caption.isEmpty() ? 0 : m_captionHeight + 2 * VerticalPadding;
     resize(width(), std::clamp(needed, m_designHeight, QWIDGETSIZE_MAX));
-    update();
+}
+
+void OptionButton::followHeight(std::function<void()> restack)
+{
+    if (laidOut())
+        return;
+    m_restack = std::move(restack);
+    m_text.afterLayOut([this] { m_restack = nullptr; });
+}
+
+// After lines were broken between events: the height they give, and what
+// stands under it.
+void OptionButton::linesBroken()
+{
+    measureCaption();
+    fitHeight();
+    if (m_restack)
+        m_restack();
 }
 
 void OptionButton::changeEvent(QEvent* event)
@@ -42,14 +74,28 @@ void OptionButton::changeEvent(QEvent* event)
 void OptionButton::layOutCaption()
 {
     if (m_caption.isEmpty()) {
-        m_lines.clear();
+        m_text.clear();
         m_captionHeight = 0;
         m_captionWidth = 0;
         return;
     }
-    m_lines.setText(m_caption, font(), std::max(captionRect().width(), 1));
-    m_captionHeight = m_lines.height();
-    m_captionWidth = m_lines.widestLine();
+    const int width = std::max(captionRect().width(), 1);
+    if (brokenBetweenEvents())
+        m_text.setText(m_caption, font(), width, window()->height());
+    else
+        m_text.setTextBroken(m_caption, font(), width);
+    measureCaption();
+}
+
+bool OptionButton::brokenBetweenEvents() const
+{
+    return m_caption.size() > BrokenAtOnceUpTo;
+}
+
+void OptionButton::measureCaption()
+{
+    m_captionHeight = laidOut() ? m_text.lines().height() : m_text.lines().estimatedHeight();
+    m_captionWidth = m_text.widestLine();
 }
 
 void OptionButton::clearSelection()
@@ -94,6 +140,12 @@ QRect OptionButton::captionRect() const
     return style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
 }
 
+QPoint OptionButton::captionOrigin() const
+{
+    const QRect textRect = captionRect();
+    return {textRect.left(), textRect.top() + (textRect.height() - m_captionHeight) / 2};
+}
+
 bool OptionButton::hitButton(const QPoint& position) const
 {
     return rect().contains(position);
@@ -108,11 +160,12 @@ void OptionButton::paintEvent(QPaintEvent* event)
     option.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
     painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, option);
 
-    const QRect textRect = captionRect();
-    const QPointF origin(textRect.left(),
-                         textRect.top() + (textRect.height() - m_captionHeight) / 2);
+    const QPoint origin = captionOrigin();
     painter.setPen(palette().color(QPalette::WindowText));
-    m_lines.draw(painter, origin, event->rect());
+    if (brokenBetweenEvents())
+        m_text.draw(painter, origin, event->rect(), height());
+    else
+        m_text.lines().draw(painter, origin, event->rect());
     if (hasFocus() && !m_caption.isEmpty())
         paintFocusFrame(painter, QRectF(origin, QSizeF(m_captionWidth, m_captionHeight)));
 }
