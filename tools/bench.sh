@@ -116,12 +116,14 @@ echo
 
 # A long question's stall, measured from outside: the click that confirms
 # question 1 and brings a question of 100,000 lines, of one 10 MB line or of
-# one line of STALL_MEGABYTES (100 by default), the longest answer to a _NET_WM_PING sent every 5 ms, against the same
-# click bringing a 2-line question; peak memory beyond that one's against
-# the question's text as UTF-16.
+# one line of STALL_MEGABYTES (100 by default), or a short question whose
+# first answer is one such line, the longest answer to a _NET_WM_PING sent
+# every 5 ms, against the same click bringing a 2-line question; peak memory
+# beyond that one's against the long text as UTF-16.
 head=$'Stall\r\nIntroduction\r\n.\r\nShort question\r\n.\r\na\r\n,1\r\nb\r\n.0\r\n'
 tail=$'.\r\na\r\n,1\r\nb\r\n.0\r\n'
-mkdir "$work/stall-short" "$work/stall-lines" "$work/stall-line" "$work/stall-largest"
+mkdir "$work/stall-short" "$work/stall-lines" "$work/stall-line" "$work/stall-largest" \
+    "$work/stall-answer" "$work/stall-largest-answer"
 printf '%sQuestion 2\r\n%s' "$head" "$tail" >"$work/stall-short/test.txt"
 { printf %s "$head"; seq -f 'line %06g of a long question' 100000 | sed 's/$/\r/'; printf %s "$tail"; } \
     >"$work/stall-lines/test.txt"
@@ -129,28 +131,36 @@ printf '%sQuestion 2\r\n%s' "$head" "$tail" >"$work/stall-short/test.txt"
 largest_bytes=$((${STALL_MEGABYTES:-100} << 20))
 { printf %s "$head"; head -c "$largest_bytes" /dev/zero | tr '\0' x; printf '\r\n%s' "$tail"; } \
     >"$work/stall-largest/test.txt"
+answer_tail=$'\r\n,1\r\nb\r\n.0\r\n'
+{ printf '%sQuestion 2\r\n.\r\n' "$head"; head -c 10485760 /dev/zero | tr '\0' x; printf %s "$answer_tail"; } \
+    >"$work/stall-answer/test.txt"
+{ printf '%sQuestion 2\r\n.\r\n' "$head"; head -c "$largest_bytes" /dev/zero | tr '\0' x; printf %s "$answer_tail"; } \
+    >"$work/stall-largest-answer/test.txt"
 stall_runs=${STALL_RUNS:-3}
 # shellcheck disable=SC2016 # the inner script expands its own arguments
 QT_QPA_PLATFORM=xcb "$root/tools/with-xvfb.sh" bash -c '
     for _ in $(seq "$2"); do
-        for kind in short lines line largest; do
+        for kind in short lines line largest answer largest-answer; do
             (cd "$1/stall-$kind" && echo "$kind $("$3/bench/bench_stallwatch" "$3/programs/duruv")")
         done
     done' _ "$work" "$stall_runs" "$bin" >"$work/stall"
 stall_of() { grep "^$1 " "$work/stall" | cut -d' ' -f"$2" | median; }
 short_stall=$(stall_of short 2) short_kib=$(stall_of short 4)
-for kind in lines line largest; do
+for kind in lines line largest answer largest-answer; do
     laid_out_goal=
     case $kind in
     lines) what="100,000 lines" characters=$((100000 * 30)) laid_out_goal=300 ;;
     line) what="a 10 MB line" characters=10485760 laid_out_goal=1000 ;;
     largest) what="a ${STALL_MEGABYTES:-100} MB line" characters=$largest_bytes ;;
+    answer) what="a 10 MB answer" characters=10485760 ;;
+    largest-answer) what="a ${STALL_MEGABYTES:-100} MB answer" characters=$largest_bytes ;;
     esac
     stall=$(stall_of "$kind" 2)
     printf '%-34s %10s ms   (goal <= 100 ms) %s   2-line question %s ms\n' "stall bringing $what, median" \
         "$stall" "$(awk -v s="$stall" 'BEGIN { print (s <= 100 ? "holds" : "missed") }')" "$short_stall"
     laid_out=$(stall_of "$kind" 3)
-    # A line far taller than the label can be has no laid-out goal.
+    # A line far taller than the label can be has no laid-out goal; an
+    # answer's goals are its stall and its memory.
     if [ -n "$laid_out_goal" ]; then
         printf '  laid out %s ms after the click   (goal <= %s ms) %s\n' "$laid_out" "$laid_out_goal" \
             "$(awk -v l="$laid_out" -v g="$laid_out_goal" 'BEGIN { print (l <= g ? "holds" : "missed") }')"
