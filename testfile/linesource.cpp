@@ -6,6 +6,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <cstring>
 
 LineSource::LineSource(qsizetype blockSize, TextDecoder::CtrlZ ctrlZ, TextDecoder::Invalid invalid)
     : m_decoder(blockSize, ctrlZ, invalid)
@@ -107,7 +108,10 @@ bool LineSource::takeLineOfAnyEnding()
 QString LineSource::takeLine(QStringView suffix)
 {
     const qsizetype rest = m_text.size() - m_textPos;
-    if (m_line.isEmpty() || m_line.data() != m_text.constData() || m_line.size() <= rest) {
+    const QChar* text = m_text.constData();
+    const bool lineInText = m_line.data() >= text && m_line.data() < text + m_text.size();
+    const qsizetype offset = lineInText ? m_line.data() - text : 0;
+    if (m_line.isEmpty() || !lineInText || m_line.size() <= rest || m_line.size() < offset) {
         QString line = m_line % suffix;
         m_line = QStringView(line).first(m_line.size());
         return line;
@@ -117,6 +121,11 @@ QString LineSource::takeLine(QStringView suffix)
     m_text = QStringView(line).sliced(m_textPos).toString();
     m_scanPos -= m_textPos;
     m_textPos = 0;
+    // A line after others, as an answer decoded ahead with its question, is
+    // moved to the front of the room it is in, which the process has
+    // already, rather than copied to new room.
+    if (offset > 0)
+        std::memmove(line.data(), line.constData() + offset, size * sizeof(QChar));
     // Exactly the room needed: appending to a full string would double it.
     if (line.capacity() < size + suffix.size())
         line.reserve(size + suffix.size());

@@ -39,8 +39,8 @@ public:
     QStringView line() const { return m_line; }
     // The current line followed by suffix, as a string of its own; the line
     // then views that string. A line that fills most of the decoded text, as
-    // a line longer than a block does, is handed over instead of copied, so
-    // that it is held once.
+    // a line longer than a block does, is handed over in the room it is in
+    // instead of copied, so that it is held once.
     QString takeLine(QStringView suffix);
     int lineNumber() const { return m_lineNumber; }
 
