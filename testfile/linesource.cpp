@@ -8,6 +8,20 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// Where the first LF is in text, or, unless lfOnly, the first CR or LF; the
+// text's size when there is none. Qt's vector search finds one character.
+qsizetype lineEndIn(QStringView text, bool lfOnly)
+{
+    if (lfOnly)
+        return QtPrivate::qustrchr(text, u'\n') - text.utf16();
+    return std::find_if(text.begin(), text.end(), [](QChar c) { return isLineEnd(c.unicode()); }) -
+           text.begin();
+}
+
+} // namespace
+
 LineSource::LineSource(qsizetype blockSize, TextDecoder::CtrlZ ctrlZ, TextDecoder::Invalid invalid)
     : m_decoder(blockSize, ctrlZ, invalid)
 {
@@ -64,8 +78,7 @@ inline bool LineSource::takeLine()
 // Nearly every file's lines: its first line ending was an LF or a CR LF.
 inline bool LineSource::takeLfLine()
 {
-    const QStringView rest = QStringView(m_text).sliced(m_scanPos);
-    const qsizetype lf = QtPrivate::qustrchr(rest, u'\n') - rest.utf16() + m_scanPos;
+    const qsizetype lf = m_scanPos + lineEndIn(QStringView(m_text).sliced(m_scanPos), true);
     if (lf == m_text.size()) {
         m_scanPos = lf;
         return false;
@@ -85,8 +98,7 @@ inline bool LineSource::takeLfLine()
 bool LineSource::takeLineOfAnyEnding()
 {
     const QStringView text(m_text);
-    const auto end = std::find_if(text.begin() + m_scanPos, text.end(),
-                                  [](QChar c) { return isLineEnd(c.unicode()); });
+    const auto end = text.begin() + m_scanPos + lineEndIn(text.sliced(m_scanPos), false);
     m_scanPos = end - text.begin();
     if (end == text.end())
         return false;
@@ -105,13 +117,22 @@ bool LineSource::takeLineOfAnyEnding()
     return true;
 }
 
+// Where the current line starts in the decoded text; none when it views a
+// string of its own.
+std::optional<qsizetype> LineSource::lineInText() const
+{
+    const QChar* text = m_text.constData();
+    if (m_line.data() < text || m_line.data() >= text + m_text.size())
+        return std::nullopt;
+    return m_line.data() - text;
+}
+
 QString LineSource::takeLine(QStringView suffix)
 {
     const qsizetype rest = m_text.size() - m_textPos;
-    const QChar* text = m_text.constData();
-    const bool lineInText = m_line.data() >= text && m_line.data() < text + m_text.size();
-    const qsizetype offset = lineInText ? m_line.data() - text : 0;
-    if (m_line.isEmpty() || !lineInText || m_line.size() <= rest || m_line.size() < offset) {
+    const std::optional<qsizetype> lineAt = lineInText();
+    const qsizetype offset = lineAt.value_or(0);
+    if (m_line.isEmpty() || !lineAt || m_line.size() <= rest || m_line.size() < offset) {
         QString line = m_line % suffix;
         m_line = QStringView(line).first(m_line.size());
         return line;
@@ -187,12 +208,7 @@ bool LineSource::lookAheadForDotLines(int count)
     const QStringView text = QStringView(m_text).sliced(m_textPos);
     const bool lf = m_decoder.lineEndings() == LineEndings::Lf;
     while (m_aheadDots < count) {
-        const QStringView rest = text.sliced(m_aheadScan);
-        const qsizetype end =
-            m_aheadScan + (lf ? QtPrivate::qustrchr(rest, u'\n') - rest.utf16()
-                              : std::find_if(rest.begin(), rest.end(), [](QChar c) {
-                                    return isLineEnd(c.unicode());
-                                }) - rest.begin());
+        const qsizetype end = m_aheadScan + lineEndIn(text.sliced(m_aheadScan), lf);
         qsizetype next = end + 1;
         // The LF of a CR LF may be in the next block; the last line of a
         // file may have no ending.
@@ -219,9 +235,8 @@ bool LineSource::lookAheadForDotLines(int count)
 
 void LineSource::giveBackReadRoom()
 {
-    const QChar* text = m_text.constData();
-    const bool lineInText = m_line.data() >= text && m_line.data() < text + m_text.size();
-    const qsizetype from = lineInText ? m_line.data() - text : m_textPos;
+    const std::optional<qsizetype> lineAt = lineInText();
+    const qsizetype from = lineAt.value_or(m_textPos);
     if (m_text.capacity() <= 4 * (m_text.size() - from + m_decoder.blockSize()))
         return;
     const qsizetype lineLength = m_line.size();
@@ -229,6 +244,6 @@ void LineSource::giveBackReadRoom()
     m_text.squeeze();
     m_textPos -= from;
     m_scanPos -= from;
-    if (lineInText)
+    if (lineAt)
         m_line = QStringView(m_text).first(lineLength);
 }

@@ -84,6 +84,7 @@ private:
     void take(QStringView line, qsizetype next);
     bool decodeMore();
     bool lookAheadForDotLines(int count);
+    std::optional<qsizetype> lineInText() const;
 
     TextDecoder m_decoder;
     QString m_text;          // decoded text from the current line on

@@ -215,21 +215,16 @@ bool TextDecoder::unchangedWithin(qint64 bytes)
 }
 
 // Reads up to bytes more of what is known of the file once more, where the
-// comparison stands, and goes back. What is taken ahead meanwhile comes from
-// the file as it is now, and is compared too.
+// comparison stands. What is taken ahead meanwhile comes from the file as it
+// is now, and is compared too.
 void TextDecoder::compareWithin(qint64 bytes)
 {
     ReadDigest& again = m_comparison->again;
-    const qint64 position = m_file.pos();
-    QByteArray block(std::min(std::max<qint64>(bytes, 1), m_read.size() - again.size()), '\0');
-    qint64 count = -1;
-    if (m_file.seek(again.size()))
-        count = m_file.read(block.data(), block.size());
-    if (!m_file.seek(position))
-        throw TestError::cannotReadOn(m_path);
-    if (count < block.size()) // it no longer holds what is known
+    const qint64 wanted = std::min(std::max<qint64>(bytes, 1), m_read.size() - again.size());
+    const QByteArrayView block = readAside(again.size(), wanted);
+    if (block.size() < wanted) // it no longer holds what is known
         throw TestError::fileChanged(m_path);
-    again.add(QByteArrayView(block.constData(), count));
+    again.add(block);
 }
 
 bool TextDecoder::digestAhead(qint64 bytes)
@@ -242,20 +237,29 @@ bool TextDecoder::digestAhead(qint64 bytes)
     }
     if (m_read.size() >= m_stamp.size)
         return false;
+    const QByteArrayView block =
+        readAside(m_read.size(), std::min(bytes, m_stamp.size - m_read.size()));
+    if (!block.isEmpty())
+        noteKnown(block);
+    const bool more = !block.isEmpty() && m_read.size() < m_stamp.size;
+    if (!more) // or the file ends sooner: the next look at it tells
+        m_aside = {};
+    return more;
+}
+
+// Up to size bytes of the file from at, read into one block that serves
+// every slice, leaving the read position as it is; none where the file
+// cannot be read there.
+QByteArrayView TextDecoder::readAside(qint64 at, qint64 size)
+{
     const qint64 position = m_file.pos();
-    // One block serves every slice, until the whole file is known.
-    m_ahead.resize(std::min(bytes, m_stamp.size - m_read.size()));
-    qint64 count = -1;
-    if (m_file.seek(m_read.size()))
-        count = m_file.read(m_ahead.data(), m_ahead.size());
+    m_aside.resize(size);
+    qint64 count = 0;
+    if (m_file.seek(at))
+        count = std::max<qint64>(m_file.read(m_aside.data(), size), 0);
     if (!m_file.seek(position))
         throw TestError::cannotReadOn(m_path);
-    if (count > 0)
-        noteKnown(QByteArrayView(m_ahead.constData(), count));
-    const bool more = count > 0 && m_read.size() < m_stamp.size;
-    if (!more) // or the file ends sooner: the next look at it tells
-        m_ahead = {};
-    return more;
+    return QByteArrayView(m_aside.constData(), count);
 }
 
 // Bytes of the file beyond all known before, in file order.

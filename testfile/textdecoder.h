@@ -123,6 +123,7 @@ private:
     void checkUnchangedNow();
     bool unchangedWithin(qint64 bytes);
     void compareWithin(qint64 bytes);
+    QByteArrayView readAside(qint64 at, qint64 size);
     std::optional<bool> restIsBlankAsNoted() const;
     bool readBlock();
     qint64 blockWanted() const;
@@ -168,7 +169,7 @@ private:
     bool m_pendingCr = false; // the text so far ends in its first line ending, a CR
 
     QByteArray m_raw;   // bytes read but not yet decoded
-    QByteArray m_ahead; // the block digestAhead takes, while it takes them
+    QByteArray m_aside; // the block the file is read into beside the read position
     bool m_ended = false;
     EncodingSniff m_sniff;
     qsizetype m_scanned = 0; // how much of m_raw the deciding line's search has passed
